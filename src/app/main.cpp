@@ -1,0 +1,21 @@
+#include <QApplication>
+
+#include "shell/form1.h"
+#include "shell/qsettings_store.h"
+#include "shell/qt_ui.h"
+#include "shell/text_codec.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  duplora::QtUi ui;
+  duplora::QSettingsStore settings;
+  duplora::Form1Environment env;
+  env.ui = &ui;
+  env.settings = &settings;
+  env.program_folder = duplora::ToNativePath(QCoreApplication::applicationDirPath());
+  duplora::Form1 form(env);
+  ui.SetOwner(&form);
+  form.Form_Load();
+  form.show();
+  return app.exec();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+// Every text the program shows or composes, in one place, so that tests compare the very
+// same strings.
+
+namespace duplora::Text {
+
+inline constexpr const char* kProductName = "Duplora";
+inline constexpr const char* kSupportEmail = "support@duplora.example.com";
+inline constexpr const char* kHomePage = "https://duplora.example.com/";
+inline constexpr const char* kContactPage = "https://duplora.example.com/contact";
+
+// The error trap's box.
+inline constexpr const char* kApplicationErrorTitle = "Application Error";
+inline constexpr const char* kTrapPrefix = "in Tessaro2021/08/31.";
+inline constexpr const char* kWalkTrapPrefix = "in Orvelle2021/08/31.";
+inline constexpr const char* kAtLine = "at line ";
+inline constexpr const char* kPleaseEmail = "Please email screenshot of this message to ";
+
+// Main window.
+inline constexpr const char* kCaption = "Duplora";
+inline constexpr const char* kSourceHeader = " Source File(s)";
+inline constexpr const char* kDestinationHeader = " Destination Folder(s):";
+inline constexpr const char* kSummaryHeader = " Summary:";
+inline constexpr const char* kSourceTooltip =
+    "Drag and drop files here. Double-click item to remove it. Move | line to right and out of "
+    "window to reveal full names.";
+inline constexpr const char* kDestinationTooltip =
+    "Double-click item to remove it. Move | line to right and out of window to reveal full "
+    "names.";
+inline constexpr const char* kHelp = "Help";
+inline constexpr const char* kAddFiles = "Add File(s)";
+inline constexpr const char* kAddAllFilesInFolder = "Add All Files In Folder";
+inline constexpr const char* kAddFolders = "Add Folder(s)";
+inline constexpr const char* kLoadSamples = "Load Sample/Example Files";
+inline constexpr const char* kLoadListOfFiles = "Load List Of Files From Text File";
+inline constexpr const char* kClearList = "Clear List";
+inline constexpr const char* kRemoveContaining = "Remove Filenames Containing X";
+inline constexpr const char* kRemoveNotContaining = "Remove Filenames Not Contain.X";
+inline constexpr const char* kAddAllSubfolders = "Add All Subfolders In Folder";
+inline constexpr const char* kLoad = "Load";
+inline constexpr const char* kFrame1 =
+    "How many subfolders would you like to preserve when copying? (default = 0)";
+inline constexpr const char* kFrame2 = "Duplicate Option For Files";
+inline constexpr const char* kCheck1 = "If duplicate filename exists rename to ..2 ..3";
+inline constexpr const char* kFrame4 = "File Copy Summary";
+inline constexpr const char* kCopySummary = "Copy Summary To Clipboard";
+inline constexpr const char* kStartCopying = "Start Copying";
+inline constexpr const char* kProgressBar = "Progress Bar";
+
+// Program-folder files.
+inline constexpr const char* kHandCursorFile = "HAND-M.CUR";
+inline constexpr const char* kSkinFile = "x/o.cjs";
+inline constexpr const char* kSamplesFolder = "Samples";
+inline constexpr const char* kDragIconFile = "drag.ico";
+
+}  // namespace duplora::Text

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "fs/ui.h"
+
+class QWidget;
+
+namespace duplora {
+
+// The real dialogs, clipboard and event loop behind the Ui seam.
+class QtUi : public Ui {
+ public:
+  explicit QtUi(QWidget* owner = nullptr) : owner_(owner) {}
+  void SetOwner(QWidget* owner) { owner_ = owner; }
+
+  std::string ShowOpen(const FileOpenRequest& request) override;
+  std::string PickFolder(const std::string& prompt, const std::string& start_folder) override;
+  void ShellOpen(const std::string& target) override;
+  bool ClipboardClear() override;
+  bool ClipboardSetText(const std::string& text) override;
+  void DoEvents() override;
+
+ protected:
+  int ShowMessage(const std::string& text, int style, const std::string& title) override;
+  std::string ShowInput(const std::string& prompt, const std::string& title,
+                        const std::string& default_text) override;
+
+ private:
+  QWidget* owner_;
+};
+
+// The dialog filter "Description|pattern|..." in Qt's form, with "*.*" meaning every name.
+QString QtFilterFromDialogFilter(const std::string& filter);
+
+// Joins chosen full paths in the open dialog's form: one path, or the folder followed by
+// the names, separated by NUL characters.
+std::string JoinOpenDialogAnswer(const std::vector<std::string>& paths);
+
+}  // namespace duplora
