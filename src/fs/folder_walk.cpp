@@ -1,0 +1,273 @@
+#include "fs/folder_walk.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <exception>
+#include <optional>
+#include <set>
+#include <unordered_map>
+#include <utility>
+
+#include "fs/attributes.h"
+#include "fs/error_trap.h"
+#include "fs/errors.h"
+#include "fs/file_probes.h"
+#include "fs/messages.h"
+#include "fs/path_style.h"
+#include "fs/ui.h"
+#include "fs/wildcard.h"
+
+namespace duplora::AddFolder {
+
+namespace {
+
+// Labels the warning box reports for the step that failed.
+namespace Label {
+constexpr int kOpen = 110;
+constexpr int kShielded = 114;
+constexpr int kRecurse = 148;
+constexpr int kFoundShielded = 154;
+}  // namespace Label
+
+constexpr int kHiddenSystemFolder = 22;
+constexpr int kHiddenSystemLinkFolder = 1046;
+
+// Shared by every level of one walk: which folders it has reached, and what it decided for
+// each link it met, so that a link judged once is judged the same at every level.
+struct WalkState {
+  std::set<std::pair<dev_t, ino_t>> reached;
+  std::unordered_map<std::string, bool> link_closes_cycle;
+};
+
+class Walk {
+ public:
+  Walk(Ui& ui, FolderSystem& system, WalkState& state) : ui_(ui), system_(system), state_(state) {}
+
+  void Run(std::vector<std::string>& folders, bool recurse, bool are_subfolders);
+
+ private:
+  void Warn(const std::exception& failure, int label) {
+    ui_.MsgBox(ErrorTrapText(failure.what(), Text::kWalkTrapPrefix, "AddFolder",
+                             "GetSubDirectories2016", label),
+               MsgBoxStyle::kExclamation);
+  }
+
+  // A link that leads to a folder this walk has already reached closes a cycle.
+  bool ClosesCycle(const std::string& path, const FolderEntry& entry) {
+    if (!entry.is_link)
+      return false;
+    const auto known = state_.link_closes_cycle.find(path);
+    if (known != state_.link_closes_cycle.end())
+      return known->second;
+    const bool cycle = !state_.reached.emplace(entry.device, entry.inode).second;
+    state_.link_closes_cycle.emplace(path, cycle);
+    return cycle;
+  }
+
+  bool IsShielded(const std::string& path, const FolderEntry& entry, bool is_subfolder) {
+    const bool hidden_system =
+        entry.attributes == kHiddenSystemFolder || entry.attributes == kHiddenSystemLinkFolder;
+    if (hidden_system && !entry.is_root)
+      return true;
+    return is_subfolder && ClosesCycle(path, entry);
+  }
+
+  // Links among the subfolders are judged when they are tested for shielding.
+  void Reach(const FolderEntry& entry, bool is_subfolder) {
+    if (is_subfolder && entry.is_link)
+      return;
+    state_.reached.emplace(entry.device, entry.inode);
+  }
+
+  static bool IsListingFailure(const std::exception& failure) {
+    const auto* error = dynamic_cast<const AppError*>(&failure);
+    return error != nullptr && (error->number() == ErrorNumber::kPermissionDenied ||
+                                error->number() == ErrorNumber::kPathNotFound);
+  }
+
+  Ui& ui_;
+  FolderSystem& system_;
+  WalkState& state_;
+};
+
+void Walk::Run(std::vector<std::string>& folders, bool recurse, bool are_subfolders) {
+  std::vector<std::string> subfolders;
+  // Failures are reported in a box until the first listing begins; from then on a folder
+  // that cannot be opened or listed is dealt with by the listing rule.
+  bool listing_rule = false;
+
+  std::size_t i = 0;
+  while (i < folders.size()) {
+    const std::string v = folders[i];
+    // The listing rule: a refused or vanished folder leaves the collection (its first entry
+    // of that text, which may be an earlier one); any other failure leaves it in place.
+    const auto fail = [&](const std::exception& failure) {
+      if (!IsListingFailure(failure)) {
+        ++i;
+        return;
+      }
+      const auto same = std::find(folders.begin(), folders.end(), v);
+      if (same != folders.end()) {
+        folders.erase(same);
+      } else {
+        ++i;
+      }
+    };
+
+    if (v.size() >= kMaxPath) {
+      ++i;
+      continue;
+    }
+
+    std::optional<FolderEntry> entry;
+    const auto open = [&] {
+      entry = system_.Open(v);
+      Reach(*entry, are_subfolders);
+    };
+    try {
+      open();
+    } catch (const std::exception& failure) {
+      if (listing_rule) {
+        fail(failure);
+        continue;
+      }
+      Warn(failure, Label::kOpen);
+    }
+    ui_.DoEvents();
+
+    bool shielded = false;
+    try {
+      if (!entry)
+        open();
+      shielded = IsShielded(v, *entry, are_subfolders);
+    } catch (const std::exception& failure) {
+      if (listing_rule) {
+        fail(failure);
+        continue;
+      }
+      Warn(failure, Label::kShielded);  // the test counts as passed
+    }
+    if (shielded) {
+      ++i;
+      continue;
+    }
+
+    listing_rule = true;
+    try {
+      const std::vector<std::string> names = system_.ListSubfolders(v);
+      for (const auto& name : names) {
+        ui_.DoEvents();
+        if (name.size() >= kMaxPath || HasInvalidChars(name) ||
+            name.find('?') != std::string::npos || name == "." || name == "..") {
+          continue;
+        }
+        subfolders.push_back(v + name + "/");
+      }
+    } catch (const std::exception& failure) {
+      fail(failure);
+      continue;
+    }
+    ++i;
+  }
+
+  if (recurse && !subfolders.empty()) {
+    try {
+      Run(subfolders, true, true);
+    } catch (const std::exception& failure) {
+      Warn(failure, Label::kRecurse);
+    }
+  }
+
+  for (auto& w : subfolders) {
+    ui_.DoEvents();
+    bool shielded = false;
+    try {
+      shielded = IsShielded(w, system_.Open(w), true);
+    } catch (const std::exception& failure) {
+      Warn(failure, Label::kFoundShielded);  // appended all the same
+    }
+    if (!shielded)
+      folders.push_back(std::move(w));
+  }
+}
+
+// The path without trailing separators, so that a link is examined as a link; the root
+// keeps its separator.
+std::string OwnPath(const std::string& folder) {
+  std::string path = folder;
+  while (path.size() > 1 && path.back() == '/')
+    path.pop_back();
+  return path;
+}
+
+struct DirCloser {
+  DIR* dir;
+  ~DirCloser() { ::closedir(dir); }
+};
+
+}  // namespace
+
+FolderEntry FolderSystem::Open(const std::string& folder) {
+  const std::string path = OwnPath(folder);
+  struct stat own;
+  if (::lstat(path.c_str(), &own) != 0)
+    throw SystemError(errno);
+  struct stat target = own;
+  if (S_ISLNK(own.st_mode) && ::stat(path.c_str(), &target) != 0)
+    throw SystemError(errno);
+  if (!S_ISDIR(target.st_mode))
+    throw SystemError(ENOTDIR);
+  FolderEntry entry;
+  entry.attributes = AttributesFromStat(LastComponent(path), own, &target);
+  entry.is_link = S_ISLNK(own.st_mode);
+  entry.is_root = path == "/";
+  entry.device = target.st_dev;
+  entry.inode = target.st_ino;
+  return entry;
+}
+
+std::vector<std::string> FolderSystem::ListSubfolders(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr)
+    throw SystemError(errno);
+  DirCloser closer{dir};
+  const int dir_fd = ::dirfd(dir);
+  std::vector<std::string> names;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (entry == nullptr) {
+      if (errno != 0)
+        throw SystemError(errno);
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..")
+      continue;
+    bool is_folder = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+      struct stat st;
+      is_folder = ::fstatat(dir_fd, entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+    }
+    if (is_folder)
+      names.emplace_back(name);
+  }
+  std::sort(names.begin(), names.end(), ListingOrderLess);
+  return names;
+}
+
+FolderSystem& FolderSystem::Native() {
+  static FolderSystem native;
+  return native;
+}
+
+void GetSubDirectories2016(Ui& ui, std::vector<std::string>& folders, bool recurse,
+                           FolderSystem& system) {
+  WalkState state;
+  Walk(ui, system, state).Run(folders, recurse, false);
+}
+
+}  // namespace duplora::AddFolder

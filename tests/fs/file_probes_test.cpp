@@ -1,0 +1,163 @@
+#include "fs/file_probes.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "fs/attributes.h"
+#include "fs/wildcard.h"
+#include "support/temp_dir.h"
+
+namespace duplora {
+namespace {
+
+using AddFolder::GetFilesInFolder;
+using duplora::testing::TempDir;
+
+TEST(MatchesWildcard, FollowsTheFolderListingRules) {
+  struct Case {
+    std::string name, pattern;
+    bool matches;
+  };
+  const std::vector<Case> cases = {
+      {"a.txt", "*.*", true},
+      {"README", "*.*", true},
+      {".profile", "*.*", true},
+      {"a.b.c", "*.*", true},
+      {"A.TXT", "*.txt", true},
+      {"a.txt", "*.TXT", true},
+      {"a.txt.bak", "*.txt", false},
+      {"atxt", "*.txt", false},
+      {"a.jpeg", "*.jpg", false},
+      {"b.jpg", "*.jpg", true},
+      {"report.final.doc", "*.doc", true},
+      {"abc", "abc.*", true},
+      {"abc.def", "abc.*", true},
+      {"abcd", "abc.*", false},
+      {"a1.txt", "a?.txt", true},
+      {"a\xc3\xa9.txt", "a?.txt", true},  // one character
+      {"a12.txt", "a?.txt", false},
+      {"README", "*.", true},
+      {"a.txt", "*.", false},
+      {"x.y", "*.y", true},
+      {"anything", "*", true},
+      {"name", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name + " ~ " + c.pattern);
+    EXPECT_EQ(MatchesWildcard(c.name, c.pattern), c.matches);
+  }
+}
+
+TEST(GetFilesInFolder, EmptyFolderGivesTheSingleEmptyElement) {
+  TempDir dir;
+  dir.MakeDir("empty");
+  dir.MakeDir("folders-only/sub");
+  for (const char* folder : {"empty", "empty/", "folders-only/", "missing/"}) {
+    SCOPED_TRACE(folder);
+    EXPECT_EQ(GetFilesInFolder(dir / folder, "*.*"), std::vector<std::string>{""});
+  }
+}
+
+TEST(GetFilesInFolder, ListsMatchingFilesFromIndexOne) {
+  TempDir dir;
+  std::vector<std::string> expected = {""};
+  for (int i = 1; i <= 101; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%03d.txt", i);
+    dir.Write(std::string("many/") + name, "x");
+    expected.push_back(name);
+  }
+  dir.Write("many/other.dat", "x");
+  const auto list = GetFilesInFolder(dir / "many", "*.TXT");
+  EXPECT_EQ(list.size(), 102u);  // indexes 1 to 101
+  EXPECT_EQ(list, expected);
+}
+
+TEST(GetFilesInFolder, HiddenFilesAndLinksToFilesCountFoldersDoNot) {
+  TempDir dir;
+  dir.Write("f/.hidden", "x");
+  dir.Write("f/b.txt", "x");
+  dir.Write("f/C.txt", "x");
+  dir.Write("f/raw\xff.txt", "x");  // not UTF-8: kept byte for byte
+  dir.MakeDir("f/sub.txt");
+  const auto target = dir.Write("elsewhere.txt", "x");
+  std::filesystem::create_symlink(target, dir / "f/link.txt");
+  std::filesystem::create_symlink(dir / "nothing", dir / "f/dangling.txt");
+  std::filesystem::create_directory_symlink(dir / "f/sub.txt", dir / "f/dirlink.txt");
+  ASSERT_EQ(::chmod((dir / "f/C.txt").c_str(), 0), 0);
+
+  EXPECT_EQ(GetFilesInFolder(dir / "f", "*.*"),
+            (std::vector<std::string>{"", ".hidden", "b.txt", "C.txt", "link.txt", "raw\xff.txt"}));
+  EXPECT_EQ(GetFilesInFolder(dir / "f/", "*.txt"),
+            (std::vector<std::string>{"", "b.txt", "C.txt", "link.txt", "raw\xff.txt"}));
+}
+
+TEST(FileProbes, ExistingFileInvalidPathAndAttributes) {
+  TempDir dir;
+  const auto file = dir.Write("a.txt", "x");
+  const auto hidden = dir.Write(".dot", "x");
+  const auto locked = dir.Write(".locked", "x");
+  ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+  const auto folder = dir.MakeDir("folder");
+  const auto hidden_folder = dir.MakeDir(".folder");
+  std::filesystem::create_directory_symlink(folder, dir / "folder-link");
+  std::filesystem::create_directory_symlink(folder, dir / ".folder-link");
+  std::filesystem::create_symlink(dir / "nothing", dir / "dangling");
+
+  struct Case {
+    std::string path;
+    bool existing_file, invalid;
+    int attributes;  // -1: cannot be read
+  };
+  const std::vector<Case> cases = {
+      {file, true, false, 32},
+      {hidden, true, false, 34},
+      {locked, true, false, 35},
+      {folder, false, false, 16},
+      {folder + "/", false, false, 16},
+      {hidden_folder, false, false, 18},
+      {dir / "folder-link", false, false, 1040},
+      {dir / ".folder-link", false, false, 1042},
+      {dir / "dangling", false, false, 1056},
+      {dir / "missing.txt", false, true, -1},
+      {dir / "a?.txt", false, true, -1},
+      {file + "/inside", false, true, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(AddFolder::IsExistingFile(c.path), c.existing_file);
+    EXPECT_EQ(AddFolder::PathIsInvalid(c.path), c.invalid);
+    EXPECT_EQ(TryGetAttributes(c.path).value_or(-1), c.attributes);
+  }
+}
+
+TEST(HasInvalidChars, RefusesControlCharactersQuestionMarksAndBrokenText) {
+  struct Case {
+    std::string name;
+    bool invalid;
+  };
+  const std::vector<Case> cases = {
+      {"", false},
+      {"Music", false},
+      {"caf\xc3\xa9 \xe2\x80\x93 \xe6\x96\x87", false},  // letters and a dash of any script
+      {"\xc2\xa0nbsp", false},                           // U+00A0 is past the control range
+      {"a?b", true},
+      {"tab\t", true},
+      {"\x1f", true},
+      {"\x7f", true},
+      {"\xc2\x96", true},  // U+0096
+      {"\xc2\x9f", true},  // U+009F
+      {"bad\xe9", true},   // a Latin-1 byte that is not UTF-8
+      {"\xc0\xaf", true},  // an overlong form
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(AddFolder::HasInvalidChars(c.name), c.invalid);
+  }
+}
+
+}  // namespace
+}  // namespace duplora
