@@ -48,6 +48,9 @@ inline constexpr const char* kCopySummary = "Copy Summary To Clipboard";
 inline constexpr const char* kStartCopying = "Start Copying";
 inline constexpr const char* kProgressBar = "Progress Bar";
 
+// Text list files.
+inline constexpr const char* kFileNotFound = "File not found";
+
 // Program-folder files.
 inline constexpr const char* kHandCursorFile = "HAND-M.CUR";
 inline constexpr const char* kSkinFile = "x/o.cjs";

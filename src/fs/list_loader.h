@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace duplora {
+class Ui;
+}
+
+namespace duplora::RFTSFSO {
+
+// Appends the lines of a text list file to `list`, in file order, each exactly as read
+// (surrounding blanks kept). Lines made only of spaces are skipped; a tab is text. With
+// `add_unchecked` false only lines that name an existing path are taken. A missing file shows
+// "File not found" (application title, OK) and appends nothing. A read failure throws
+// AppError before anything is appended. The window appends the collected entries in bulk.
+void LoadListFromTextFile(Ui& ui, std::vector<std::string>& list, const std::string& path,
+                          bool add_unchecked = true);
+
+}  // namespace duplora::RFTSFSO

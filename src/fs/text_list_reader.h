@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The reader of text list files: one path per line, in 8-bit text, UTF-16, UTF-32 or UTF-8
+// as the byte-order mark at the start says. Lines come back as UTF-8 (UTF-8 input keeps its
+// bytes), line ends not included. Every reader ends a line at CR LF, at a lone LF and at a
+// lone CR, so lists saved on any system read the same.
+namespace duplora::RFTSFSO {
+
+// What the last file examined started with: a UTF-16 or UTF-32 mark, or the UTF-8 mark.
+// Set by ReadTextFileLines and read by the two readers.
+bool IsUnicodeFile();
+bool IsUtf8File();
+
+// The lines of a text list file, from index 0. Sets IsUnicodeFile and IsUtf8File and reads
+// with ReadLinesUtf8 for a UTF-8 mark, ReadLinesWithTextStream otherwise. Throws AppError
+// when the file cannot be read.
+std::vector<std::string> ReadTextFileLines(const std::string& path);
+
+// True for a file that starts with a UTF-32 or UTF-16 mark; sets IsUtf8File as a side
+// result. The marks are tried in this order, each only when the file is long enough: UTF-32
+// little-endian FF FE 00 00, UTF-32 big-endian 00 00 FE FF (4 bytes), UTF-8 EF BB BF
+// (3 bytes), UTF-16 little-endian FF FE, UTF-16 big-endian FE FF (2 bytes).
+bool DetectTextFileEncoding(const std::string& path);
+
+// Reads a file line by line: UTF-16 or UTF-32 in the byte order of its mark when
+// IsUnicodeFile is set (UTF-16 little-endian without a mark), otherwise 8-bit text, which
+// is UTF-8 when its bytes are valid UTF-8 and Windows-1252 when not. An empty file gives
+// one empty line; a line end at the very end adds no empty line.
+std::vector<std::string> ReadLinesWithTextStream(const std::string& path);
+
+// Reads a UTF-8 file whole, without its mark, and splits it with SplitTextIntoLines.
+std::vector<std::string> ReadLinesUtf8(const std::string& path);
+
+// Splits at every line end; a text ending with a line end gives a last empty line, an
+// empty text gives no lines.
+std::vector<std::string> SplitTextIntoLines(std::string_view text);
+
+}  // namespace duplora::RFTSFSO

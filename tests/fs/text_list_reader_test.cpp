@@ -1,0 +1,160 @@
+#include "fs/text_list_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "fs/errors.h"
+#include "fs/text_decoding.h"
+#include "support/temp_dir.h"
+
+namespace duplora::RFTSFSO {
+namespace {
+
+using duplora::testing::TempDir;
+using Lines = std::vector<std::string>;
+using namespace std::string_literals;
+
+// The text in UTF-16 or UTF-32 code units of the byte order asked for, ASCII and Latin-1 only.
+std::string Wide(const std::string& latin1, int width, bool big_endian) {
+  std::string out;
+  for (const char c : latin1) {
+    const auto unit = static_cast<unsigned char>(c);
+    std::string bytes(width, '\0');
+    bytes[big_endian ? width - 1 : 0] = static_cast<char>(unit);
+    out += bytes;
+  }
+  return out;
+}
+
+TEST(DetectTextFileEncoding, TriesTheMarksInOrderWhenTheFileIsLongEnough) {
+  struct Case {
+    std::string label, bytes;
+    bool wide, utf8;
+  };
+  const std::vector<Case> cases = {
+      {"UTF-32 LE", "\xFF\xFE\x00\x00x\x00\x00\x00"s, true, false},
+      {"UTF-32 LE mark only", "\xFF\xFE\x00\x00"s, true, false},
+      {"UTF-32 BE", "\x00\x00\xFE\xFF"s, true, false},
+      {"UTF-8", "\xEF\xBB\xBFx"s, false, true},
+      {"UTF-8 mark only", "\xEF\xBB\xBF"s, false, true},
+      {"UTF-16 LE", "\xFF\xFEx\x00"s, true, false},
+      {"UTF-16 LE, two bytes", "\xFF\xFE"s, true, false},
+      {"UTF-16 LE, three bytes", "\xFF\xFE\x00"s, true, false},
+      {"UTF-16 BE", "\xFE\xFF\x00x"s, true, false},
+      {"no mark", "abcd"s, false, false},
+      {"UTF-8 mark cut short", "\xEF\xBB"s, false, false},
+      {"one byte", "\xFF"s, false, false},
+      {"empty", ""s, false, false},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const auto path = dir.Write("list.txt", c.bytes);
+    EXPECT_EQ(DetectTextFileEncoding(path), c.wide);
+    EXPECT_EQ(IsUtf8File(), c.utf8);
+    ReadTextFileLines(path);
+    EXPECT_EQ(IsUnicodeFile(), c.wide);
+    EXPECT_EQ(IsUtf8File(), c.utf8);
+  }
+}
+
+TEST(ReadTextFileLines, DecodesEveryEncodingToTheSameLines) {
+  // "/a" and "/b/é" in each encoding; é is U+00E9.
+  const std::string text = "/a\r\n/b/\xE9";
+  const Lines expected = {"/a", "/b/\xC3\xA9"};
+  struct Case {
+    std::string label, bytes;
+  };
+  const std::vector<Case> cases = {
+      {"UTF-8 with mark", "\xEF\xBB\xBF/a\r\n/b/\xC3\xA9"},
+      {"UTF-8 without mark", "/a\r\n/b/\xC3\xA9"},
+      {"Windows-1252", text},
+      {"UTF-16 LE", "\xFF\xFE"s + Wide(text, 2, false)},
+      {"UTF-16 BE", "\xFE\xFF"s + Wide(text, 2, true)},
+      {"UTF-32 LE", "\xFF\xFE\x00\x00"s + Wide(text, 4, false)},
+      {"UTF-32 BE", "\x00\x00\xFE\xFF"s + Wide(text, 4, true)},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(ReadTextFileLines(dir.Write("list.txt", c.bytes)), expected);
+  }
+}
+
+TEST(ReadTextFileLines, EveryLineEndEndsALineInEveryReader) {
+  struct Case {
+    std::string text;
+    Lines lines;
+  };
+  const std::vector<Case> cases = {
+      {"a\r\nb", {"a", "b"}},     {"a\nb", {"a", "b"}},
+      {"a\rb", {"a", "b"}},       {"a\r\n\r\nb", {"a", "", "b"}},
+      {"a\n\rb", {"a", "", "b"}}, {"a\r\rb", {"a", "", "b"}},
+      {"\nb", {"", "b"}},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(SplitTextIntoLines(c.text), c.lines);
+    EXPECT_EQ(ReadTextFileLines(dir.Write("8bit.txt", c.text)), c.lines);
+    EXPECT_EQ(ReadTextFileLines(dir.Write("utf8.txt", "\xEF\xBB\xBF" + c.text)), c.lines);
+    EXPECT_EQ(ReadTextFileLines(dir.Write("utf16.txt", "\xFF\xFE"s + Wide(c.text, 2, false))),
+              c.lines);
+  }
+}
+
+TEST(ReadTextFileLines, EmptyFilesAndTheLastLineEnd) {
+  TempDir dir;
+  // The whole-text split keeps an empty last line after a final line end and gives no line
+  // for no text; the line reader gives one empty line for an empty file and none after the
+  // final line end.
+  EXPECT_EQ(SplitTextIntoLines(""), Lines{});
+  EXPECT_EQ(SplitTextIntoLines("a\r\n"), (Lines{"a", ""}));
+  EXPECT_EQ(ReadTextFileLines(dir.Write("mark.txt", "\xEF\xBB\xBF")), Lines{});
+  EXPECT_EQ(ReadTextFileLines(dir.Write("crlf.txt",
+                                        "\xEF\xBB\xBF"
+                                        "a\r\n")),
+            (Lines{"a", ""}));
+  EXPECT_EQ(ReadTextFileLines(dir.Write("empty.txt", "")), Lines{""});
+  EXPECT_EQ(ReadTextFileLines(dir.Write("wide-mark.txt", "\xFF\xFE")), Lines{""});
+  EXPECT_EQ(ReadTextFileLines(dir.Write("end.txt", "a\r\n")), Lines{"a"});
+  EXPECT_EQ(ReadTextFileLines(dir.Write("one.txt", "x")), Lines{"x"});
+}
+
+TEST(ReadTextFileLines, BytesThatAreNotUtf8ReadAsWindows1252) {
+  TempDir dir;
+  const auto path = dir.Write("ansi.txt", "\x80\x81\x8D\x9F\xA0\xE9\xFF");
+  EXPECT_EQ(ReadTextFileLines(path),
+            Lines{"\xE2\x82\xAC\xC2\x81\xC2\x8D\xC5\xB8\xC2\xA0\xC3\xA9\xC3\xBF"});
+}
+
+TEST(ReadTextFileLines, MalformedWideTextBecomesReplacementCharacters) {
+  TempDir dir;
+  // A lone high surrogate, a pair for U+1F600, and an odd final byte.
+  const std::string bytes = "\xFF\xFE\x00\xD8x\x00\x3D\xD8\x00\xDE!"s;
+  EXPECT_EQ(ReadTextFileLines(dir.Write("u16.txt", bytes)),
+            Lines{"\xEF\xBF\xBDx\xF0\x9F\x98\x80\xEF\xBF\xBD"});
+  const std::string big = "\x00\x00\xFE\xFF\x00\x11\x00\x00\x00\x01\xF6\x00"s;
+  EXPECT_EQ(ReadTextFileLines(dir.Write("u32.txt", big)), Lines{"\xEF\xBF\xBD\xF0\x9F\x98\x80"});
+}
+
+TEST(ReadTextFileLines, MissingFileThrows) {
+  TempDir dir;
+  try {
+    ReadTextFileLines(dir / "missing.txt");
+    FAIL() << "no failure";
+  } catch (const AppError& e) {
+    EXPECT_EQ(e.number(), ErrorNumber::kPathNotFound);
+  }
+}
+
+TEST(IsValidUtf8, AcceptsOnlyWellFormedText) {
+  EXPECT_TRUE(IsValidUtf8("plain ascii that is longer than eight bytes"));
+  EXPECT_TRUE(IsValidUtf8("\xF4\x8F\xBF\xBF"));   // U+10FFFF
+  EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80"));  // past U+10FFFF
+  EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));      // a surrogate
+  EXPECT_FALSE(IsValidUtf8("\xE0\x80\x80"));      // overlong
+  EXPECT_FALSE(IsValidUtf8("abcdefgh\xC3"));      // cut short after a plain block
+}
+
+}  // namespace
+}  // namespace duplora::RFTSFSO
