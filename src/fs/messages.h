@@ -51,6 +51,20 @@ inline constexpr const char* kProgressBar = "Progress Bar";
 // Text list files.
 inline constexpr const char* kFileNotFound = "File not found";
 
+// The copy plan and the copy run.
+inline constexpr const char* kMustBeNumeric = "Must be numeric entry.";
+inline constexpr const char* kNoFilesAdded = "No files added.";
+inline constexpr const char* kDone = "Done.";
+inline constexpr const char* kDestinationFolderMissing = "Destination folder does not exist.";
+inline constexpr const char* kProcessing = "Processing: ";
+inline constexpr const char* kItemsNotCopied = " items were not copied:";  // "N of M" + this
+inline constexpr const char* kAndMore = " more.";                          // "and K" + this
+// Why an item was not copied, besides the system's own error texts.
+inline constexpr const char* kSourceNotFound = "source file not found";
+inline constexpr const char* kSameFile = "source and destination are the same file";
+inline constexpr const char* kInsideSource = "destination is inside the source folder";
+inline constexpr const char* kNotRegularFile = "source is not a regular file";
+
 // Program-folder files.
 inline constexpr const char* kHandCursorFile = "HAND-M.CUR";
 inline constexpr const char* kSkinFile = "x/o.cjs";

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// The copy of one file, as the copy run and a folder copy make it.
+namespace duplora::Copy {
+
+// Called between the chunks of a large file, so a window can let its events run.
+using CopyYield = std::function<void()>;
+
+// Bytes moved per chunk between two calls of the yield.
+inline constexpr std::size_t kCopyChunkBytes = 8u << 20;
+
+// What became of one file copy: copied, or not with the reason (the system's error text
+// or one of the run's own reasons).
+struct FileCopyResult {
+  bool copied = false;
+  std::string reason;
+};
+
+// Copies a regular file to a destination path. The bytes go into a new temporary file in
+// the destination's folder (owner-only until done), which gets the source's permission
+// bits and its access and modification times to the nanosecond and is then renamed over
+// the destination. So an existing destination (read-only, or a symbolic link) is replaced
+// whole and never written through; when anything fails it stays as it was and the
+// temporary file is removed. A destination that is the source itself (same device and
+// inode) is left alone and answered as not copied. With fail_if_exists an existing
+// destination is not replaced. Data moves with copy_file_range where the kernel offers
+// it, else with read and write; a file that reports size 0 is read to its end.
+FileCopyResult CopyFileChecked(const std::string& source, const std::string& destination,
+                               bool fail_if_exists = false, const CopyYield& yield = {});
+
+// The folder part of a path ("." without a separator, "/" for a top-level name).
+std::string ParentFolder(const std::string& path);
+
+// A path for a new temporary entry in the folder: a short name of its own, so a
+// destination name of any allowed length still fits beside it. Its creator must use
+// O_EXCL (or the like) and try another name when it exists.
+std::string NewTemporaryPath(const std::string& folder);
+
+// True when the name is one of the temporary files CopyFileChecked makes.
+bool IsCopyTemporaryName(const std::string& name);
+
+}  // namespace duplora::Copy

@@ -1,0 +1,126 @@
+#include "copy/copy_item.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "copy/copy_plan.h"
+#include "copy/folder_copy.h"
+#include "fs/errors.h"
+#include "fs/messages.h"
+#include "fs/path_helpers.h"
+
+namespace duplora::Copy {
+
+namespace {
+
+constexpr int kFolderAttempts = 10;
+constexpr std::size_t kListedFailures = 10;
+
+ItemOutcome NotCopied(const std::string& destination, std::string reason) {
+  return {destination, false, std::move(reason)};
+}
+
+void Report(const ItemHooks& hooks, ItemStage stage, const std::string& description) {
+  if (hooks.report)
+    hooks.report(stage, description);
+}
+
+ItemOutcome CopyFolderItem(const PlannedCopy& item, const ItemHooks& hooks) {
+  const std::string folder = item.destination.substr(0, item.destination.size() - 1);
+  const std::string source = item.source.substr(0, item.source.size() - 1);
+  if (DestinationInsideSource(source.empty() ? "/" : source, folder)) {
+    return NotCopied(item.destination, Text::kInsideSource);
+  }
+  std::string last_failure;
+  for (int attempts = 0; !Main::IsDirectory(folder) && attempts < kFolderAttempts; ++attempts) {
+    // One level only: this fails while the parent folder is missing.
+    if (::mkdir(folder.c_str(), 0777) != 0) {
+      last_failure = SystemErrorText(errno);
+      Report(hooks, ItemStage::kCreateFolder, last_failure);
+    }
+  }
+  if (!Main::IsDirectory(folder)) {
+    if (hooks.folder_missing)
+      hooks.folder_missing(folder);
+    return NotCopied(item.destination,
+                     last_failure.empty() ? SystemErrorText(ENOENT) : last_failure);
+  }
+  const FolderCopyResult copied =
+      CopyFolderContents(source.empty() ? "/" : source, folder, hooks.yield);
+  if (copied.ok())
+    return {item.destination, true, {}};
+  Report(hooks, ItemStage::kCopyFolder, copied.first_reason);
+  return NotCopied(item.destination, copied.first_reason);
+}
+
+ItemOutcome CopyFileItem(const PlannedCopy& item, const ItemHooks& hooks) {
+  // Every level above the file that is missing is made, from the left.
+  const std::string& destination = item.destination;
+  std::string running;
+  running.reserve(destination.size());
+  std::size_t start = 0;
+  for (auto at = destination.find('/'); at != std::string::npos;
+       start = at + 1, at = destination.find('/', start)) {
+    running.append(destination, start, at + 1 - start);
+    struct stat st;
+    if (::stat(running.c_str(), &st) == 0)
+      continue;
+    try {
+      Main::CreateFolderPath(running);
+    } catch (const std::exception& e) {
+      Report(hooks, ItemStage::kCreateFolderPath, e.what());
+    }
+  }
+  if (!Main::FileExists(item.source))
+    return NotCopied(destination, Text::kSourceNotFound);
+  const FileCopyResult copied = CopyFileChecked(item.source, destination, false, hooks.yield);
+  if (copied.copied)
+    return {destination, true, {}};
+  return NotCopied(destination, copied.reason);
+}
+
+}  // namespace
+
+PlannedCopy SplitSummaryItem(const std::string& item_text) {
+  const std::size_t length = std::strlen(kWillBeCopiedTo);
+  const auto at = item_text.find(kWillBeCopiedTo);
+  if (at == std::string::npos)
+    return {item_text, {}};
+  const auto end = item_text.find(kWillBeCopiedTo, at + length);
+  return {item_text.substr(0, at),
+          item_text.substr(at + length, end == std::string::npos ? end : end - at - length)};
+}
+
+bool IsFolderItem(const PlannedCopy& item, PathStyle style) {
+  const char sep = Separator(style);
+  return !item.source.empty() && item.source.back() == sep && !item.destination.empty() &&
+         item.destination.back() == sep;
+}
+
+std::string ProgressCaption(const std::string& item_text, PathStyle style) {
+  return Text::kProcessing + Main::GetFileName(item_text, style);
+}
+
+ItemOutcome CopyPlannedItem(const PlannedCopy& item, const ItemHooks& hooks) {
+  return IsFolderItem(item) ? CopyFolderItem(item, hooks) : CopyFileItem(item, hooks);
+}
+
+std::string RunClosingText(const std::vector<ItemOutcome>& not_copied, std::size_t total) {
+  std::string text = Text::kDone;
+  if (not_copied.empty())
+    return text;
+  text += "\r\n\r\n" + std::to_string(not_copied.size()) + " of " + std::to_string(total) +
+          Text::kItemsNotCopied;
+  for (std::size_t i = 0; i < not_copied.size() && i < kListedFailures; ++i) {
+    text += "\r\n" + not_copied[i].destination + ": " + not_copied[i].reason;
+  }
+  if (not_copied.size() > kListedFailures) {
+    text += "\r\nand " + std::to_string(not_copied.size() - kListedFailures) + Text::kAndMore;
+  }
+  return text;
+}
+
+}  // namespace duplora::Copy

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "copy/copy_file.h"
+#include "fs/path_style.h"
+
+// Carrying out one planned copy of the summary, shared by the window's copy run and the
+// command line.
+namespace duplora::Copy {
+
+// A summary item taken apart: the text before the first " will be copied to " and the
+// text after it (up to a second one, if any).
+struct PlannedCopy {
+  std::string source;
+  std::string destination;
+};
+PlannedCopy SplitSummaryItem(const std::string& item_text);
+
+// Both paths end with a separator: the item copies a whole folder.
+bool IsFolderItem(const PlannedCopy& item, PathStyle style = kNativePathStyle);
+
+// The progress caption while an item is worked on: "Processing: " and the planned file
+// name (empty for a folder item).
+std::string ProgressCaption(const std::string& item_text, PathStyle style = kNativePathStyle);
+
+// The places where an item's work can fail and go on, so a caller can number them.
+enum class ItemStage {
+  kCreateFolderPath,  // making a missing level of a file item's destination
+  kCreateFolder,      // one attempt to make a folder item's destination folder
+  kCopyFolder,        // the copy of a folder item's content
+};
+
+// How an item talks to its caller while it works.
+struct ItemHooks {
+  // Between the chunks of a large file.
+  CopyYield yield;
+  // A failure the run reports and then goes past, with the system's text.
+  std::function<void(ItemStage, const std::string& description)> report;
+  // A folder item's destination folder could not be made in 10 attempts.
+  std::function<void(const std::string& folder)> folder_missing;
+};
+
+// What became of one item.
+struct ItemOutcome {
+  std::string destination;  // as planned
+  bool copied = true;
+  std::string reason;  // why not: the system's error text or one of the run's reasons
+};
+
+// Carries out one planned copy. A file item gets every missing folder of its
+// destination, then the source file is copied over it (CopyFileChecked); a vanished
+// source is left out. A folder item is refused when its destination lies inside its
+// source; otherwise its destination folder is made (10 attempts when its parent is
+// missing) and the source folder's content is merged into it.
+ItemOutcome CopyPlannedItem(const PlannedCopy& item, const ItemHooks& hooks);
+
+// The closing text of a run over total items, given the ones that were not copied:
+// "Done.", and when some failed, a count and up to 10 of them with their reasons.
+std::string RunClosingText(const std::vector<ItemOutcome>& not_copied, std::size_t total);
+
+}  // namespace duplora::Copy

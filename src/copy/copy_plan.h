@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "fs/path_style.h"
+
+// The copy plan: one planned copy per (source, destination) pair.
+namespace duplora::Copy {
+
+// Holds source and planned destination apart inside a raw item while the plan is built.
+inline constexpr const char* kRawSeparator = "|agksdfjmySEPERATZZZ|";
+// Joins source and planned destination in a summary item.
+inline constexpr const char* kWillBeCopiedTo = " will be copied to ";
+
+// The inputs of one build of the plan.
+struct PlanInputs {
+  const std::vector<std::string>& sources;  // file paths, or folder paths ending with a separator
+  const std::vector<std::string>&
+      destinations;               // folder paths, with or without a trailing separator
+  std::string preserve_text;      // the levels box text, read by LeadingNumber
+  bool duplicate_option = false;  // rename a planned destination seen before
+  PathStyle style = kNativePathStyle;
+};
+
+// The raw items of the plan, source-major: source + kRawSeparator + planned destination.
+// A planned destination is the destination folder, the last folder names of the source
+// (as many as the preserve text asks) and the source's file name, renamed to name2.ext,
+// name3.ext... when the duplicate option is on and the same path was planned earlier in
+// this build. The duplicate search uses a hash set, so a build takes time in proportion
+// to the number of pairs, with results equal to a search through every earlier one.
+std::vector<std::string> CorrelateListviews(const PlanInputs& inputs);
+
+// The level prefix of a source: a separator, the kept folder names each followed by a
+// separator. A preserve value that is not a whole number from 0 up keeps every folder name.
+std::string LevelPrefix(const std::string& source, double preserve, PathStyle style);
+
+// The planned folder for a destination entry and a level prefix; it ends with a separator.
+std::string PlannedFolder(const std::string& destination, const std::string& level_prefix,
+                          PathStyle style);
+
+// Turns raw items into summary item texts in place: every kRawSeparator becomes
+// kWillBeCopiedTo.
+void RawItemsToSummaryItems(std::vector<std::string>& items);
+
+// The summary text: every item text followed by CR LF.
+std::string SummaryText(const std::vector<std::string>& items);
+
+}  // namespace duplora::Copy

@@ -1,0 +1,293 @@
+#include "copy/copy_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/literal_plan.h"
+
+namespace duplora::Copy {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// Planned destinations only, in plan order.
+Strings Planned(const Strings& sources, const Strings& destinations, const std::string& preserve,
+                bool duplicates, PathStyle style) {
+  Strings out;
+  for (const auto& raw : CorrelateListviews({sources, destinations, preserve, duplicates, style})) {
+    const auto at = raw.find(kRawSeparator);
+    out.push_back(raw.substr(at + std::string(kRawSeparator).size()));
+  }
+  return out;
+}
+
+struct PlanCase {
+  std::string name;
+  PathStyle style;
+  Strings sources;
+  Strings destinations;
+  std::string preserve;
+  bool duplicates;
+  Strings planned;
+};
+
+TEST(CopyPlan, PlannedDestinationsInBothStyles) {
+  const auto W = PathStyle::Windows;
+  const auto P = PathStyle::Posix;
+  const std::string src_w = "C:\\test\\text\\testing\\1.txt";
+  const std::string src_p = "/test/text/testing/1.txt";
+  const std::vector<PlanCase> cases = {
+      {"count 0", W, {src_w}, {"D:\\temp"}, "0", false, {"D:\\temp\\1.txt"}},
+      {"count 1", W, {src_w}, {"D:\\temp"}, "1", false, {"D:\\temp\\testing\\1.txt"}},
+      {"count 2", W, {src_w}, {"D:\\temp"}, "2", false, {"D:\\temp\\text\\testing\\1.txt"}},
+      {"count 3", W, {src_w}, {"D:\\temp"}, "3", false, {"D:\\temp\\test\\text\\testing\\1.txt"}},
+      {"count 9", W, {src_w}, {"D:\\temp"}, "9", false, {"D:\\temp\\test\\text\\testing\\1.txt"}},
+      {"trailing separator", W, {src_w}, {"D:\\temp\\"}, "1", false, {"D:\\temp\\testing\\1.txt"}},
+      {"drive root", W, {src_w}, {"D:\\"}, "1", false, {"D:\\testing\\1.txt"}},
+      {"network", W, {src_w}, {"\\\\srv\\share\\"}, "1", false, {"\\\\srv\\share\\testing\\1.txt"}},
+      {"network keeps doubles",
+       W,
+       {src_w},
+       {"\\\\srv\\\\share"},
+       "0",
+       false,
+       {"\\\\srv\\\\share\\1.txt"}},
+      {"doubled inside folds", W, {src_w}, {"D:\\a\\\\b\\"}, "0", false, {"D:\\a\\b\\1.txt"}},
+      {"abc reads as 0", W, {src_w}, {"D:\\temp"}, "abc", false, {"D:\\temp\\1.txt"}},
+      {"2abc reads as 2",
+       W,
+       {src_w},
+       {"D:\\temp"},
+       "2abc",
+       false,
+       {"D:\\temp\\text\\testing\\1.txt"}},
+      {"-1 keeps all",
+       W,
+       {src_w},
+       {"D:\\temp"},
+       "-1",
+       false,
+       {"D:\\temp\\test\\text\\testing\\1.txt"}},
+      {"1.5 keeps all",
+       W,
+       {src_w},
+       {"D:\\temp"},
+       "1.5",
+       false,
+       {"D:\\temp\\test\\text\\testing\\1.txt"}},
+      {"blanks", W, {src_w}, {"D:\\temp"}, " 1 ", false, {"D:\\temp\\testing\\1.txt"}},
+      {"empty text reads as 0", W, {src_w}, {"D:\\temp"}, "", false, {"D:\\temp\\1.txt"}},
+      {"folder entry", W, {"C:\\a\\b\\c\\"}, {"D:\\temp"}, "1", false, {"D:\\temp\\c\\"}},
+      {"network source counts empty level",
+       W,
+       {"\\\\srv\\share\\x.txt"},
+       {"D:\\t"},
+       "9",
+       false,
+       {"D:\\t\\srv\\share\\x.txt"}},
+      {"renaming",
+       W,
+       {"C:\\a\\1.txt", "C:\\b\\1.txt", "C:\\c\\1.txt"},
+       {"D:\\t"},
+       "0",
+       true,
+       {"D:\\t\\1.txt", "D:\\t\\12.txt", "D:\\t\\13.txt"}},
+      {"option off keeps duplicates",
+       W,
+       {"C:\\a\\1.txt", "C:\\b\\1.txt"},
+       {"D:\\t"},
+       "0",
+       false,
+       {"D:\\t\\1.txt", "D:\\t\\1.txt"}},
+      {"several dots",
+       W,
+       {"C:\\a\\report.final.doc", "C:\\b\\report.final.doc"},
+       {"D:\\t"},
+       "0",
+       true,
+       {"D:\\t\\report.final.doc", "D:\\t\\report.final2.doc"}},
+      {"no dot",
+       W,
+       {"C:\\a\\README", "C:\\b\\README"},
+       {"D:\\t"},
+       "0",
+       true,
+       {"D:\\t\\README", "D:\\t\\README2.README"}},
+      {"leading dot",
+       W,
+       {"C:\\a\\.profile", "C:\\b\\.profile"},
+       {"D:\\t"},
+       "0",
+       true,
+       {"D:\\t\\.profile", "D:\\t\\.profile2..profile"}},
+      {"per planned folder",
+       W,
+       {"C:\\a\\1.txt", "C:\\b\\1.txt"},
+       {"D:\\t"},
+       "1",
+       true,
+       {"D:\\t\\a\\1.txt", "D:\\t\\b\\1.txt"}},
+      {"case-sensitive",
+       W,
+       {"C:\\a\\A.txt", "C:\\b\\a.txt"},
+       {"D:\\t"},
+       "0",
+       true,
+       {"D:\\t\\A.txt", "D:\\t\\a.txt"}},
+      // A renamed name that is itself planned later takes the next number.
+      {"first free number",
+       W,
+       {"C:\\a\\12.txt", "C:\\b\\1.txt", "C:\\c\\1.txt"},
+       {"D:\\t"},
+       "0",
+       true,
+       {"D:\\t\\12.txt", "D:\\t\\1.txt", "D:\\t\\13.txt"}},
+      {"same folder twice",
+       W,
+       {"C:\\a\\1.txt"},
+       {"D:\\t", "D:\\t\\"},
+       "0",
+       true,
+       {"D:\\t\\1.txt", "D:\\t\\12.txt"}},
+      {"folder entry twice",
+       W,
+       {"C:\\a\\c\\", "C:\\b\\c\\"},
+       {"D:\\t"},
+       "1",
+       true,
+       {"D:\\t\\c\\", "D:\\t\\c\\2."}},
+
+      {"count 0", P, {src_p}, {"/temp"}, "0", false, {"/temp/1.txt"}},
+      {"count 1", P, {src_p}, {"/temp"}, "1", false, {"/temp/testing/1.txt"}},
+      {"count 2", P, {src_p}, {"/temp"}, "2", false, {"/temp/text/testing/1.txt"}},
+      {"count 3", P, {src_p}, {"/temp"}, "3", false, {"/temp/test/text/testing/1.txt"}},
+      {"count 9", P, {src_p}, {"/temp"}, "9", false, {"/temp/test/text/testing/1.txt"}},
+      {"trailing separator", P, {src_p}, {"/temp/"}, "1", false, {"/temp/testing/1.txt"}},
+      {"root", P, {src_p}, {"/"}, "1", false, {"/testing/1.txt"}},
+      {"leading doubles fold", P, {src_p}, {"//mnt//x/"}, "1", false, {"/mnt/x/testing/1.txt"}},
+      {"abc reads as 0", P, {src_p}, {"/temp"}, "abc", false, {"/temp/1.txt"}},
+      {"2abc reads as 2", P, {src_p}, {"/temp"}, "2abc", false, {"/temp/text/testing/1.txt"}},
+      {"-1 keeps all", P, {src_p}, {"/temp"}, "-1", false, {"/temp/test/text/testing/1.txt"}},
+      {"1.5 keeps all", P, {src_p}, {"/temp"}, "1.5", false, {"/temp/test/text/testing/1.txt"}},
+      {"folder entry", P, {"/a/b/c/"}, {"/temp"}, "1", false, {"/temp/c/"}},
+      {"renaming",
+       P,
+       {"/a/1.txt", "/b/1.txt", "/c/1.txt"},
+       {"/t"},
+       "0",
+       true,
+       {"/t/1.txt", "/t/12.txt", "/t/13.txt"}},
+      {"several dots",
+       P,
+       {"/a/report.final.doc", "/b/report.final.doc"},
+       {"/t"},
+       "0",
+       true,
+       {"/t/report.final.doc", "/t/report.final2.doc"}},
+      {"no dot",
+       P,
+       {"/a/README", "/b/README"},
+       {"/t"},
+       "0",
+       true,
+       {"/t/README", "/t/README2.README"}},
+      {"leading dot",
+       P,
+       {"/a/.profile", "/b/.profile"},
+       {"/t"},
+       "0",
+       true,
+       {"/t/.profile", "/t/.profile2..profile"}},
+      {"per planned folder",
+       P,
+       {"/a/1.txt", "/b/1.txt"},
+       {"/t"},
+       "1",
+       true,
+       {"/t/a/1.txt", "/t/b/1.txt"}},
+      {"case-sensitive", P, {"/a/A.txt", "/b/a.txt"}, {"/t"}, "0", true, {"/t/A.txt", "/t/a.txt"}},
+      {"backslash is a name character", P, {"/a/x\\y.txt"}, {"/t"}, "1", false, {"/t/a/x\\y.txt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE((c.style == PathStyle::Windows ? "[win] " : "[posix] ") + c.name);
+    EXPECT_EQ(Planned(c.sources, c.destinations, c.preserve, c.duplicates, c.style), c.planned);
+  }
+}
+
+TEST(CopyPlan, SourceMajorItemsAndSummaryText) {
+  const Strings sources = {"C:\\s1.txt", "C:\\s2.txt", "C:\\s3.txt"};
+  const Strings destinations = {"D:\\d1", "D:\\d2"};
+  Strings items = CorrelateListviews({sources, destinations, "0", false, PathStyle::Windows});
+  ASSERT_EQ(items.size(), 6u);
+  EXPECT_EQ(items[0], "C:\\s1.txt|agksdfjmySEPERATZZZ|D:\\d1\\s1.txt");
+  RawItemsToSummaryItems(items);
+  EXPECT_EQ(items, (Strings{
+                       "C:\\s1.txt will be copied to D:\\d1\\s1.txt",
+                       "C:\\s1.txt will be copied to D:\\d2\\s1.txt",
+                       "C:\\s2.txt will be copied to D:\\d1\\s2.txt",
+                       "C:\\s2.txt will be copied to D:\\d2\\s2.txt",
+                       "C:\\s3.txt will be copied to D:\\d1\\s3.txt",
+                       "C:\\s3.txt will be copied to D:\\d2\\s3.txt",
+                   }));
+  EXPECT_EQ(SummaryText({items[0], items[1]}),
+            "C:\\s1.txt will be copied to D:\\d1\\s1.txt\r\n"
+            "C:\\s1.txt will be copied to D:\\d2\\s1.txt\r\n");
+  EXPECT_EQ(SummaryText({}), "");
+}
+
+TEST(CopyPlan, EveryRawSeparatorBecomesTheJoiningText) {
+  // A source whose name holds the separator token is turned with the rest.
+  Strings items =
+      CorrelateListviews({{"/a/x|agksdfjmySEPERATZZZ|y"}, {"/t"}, "0", false, PathStyle::Posix});
+  RawItemsToSummaryItems(items);
+  EXPECT_EQ(items,
+            (Strings{"/a/x will be copied to y will be copied to /t/x will be copied to y"}));
+}
+
+TEST(CopyPlan, EmptyListsGiveAnEmptyPlan) {
+  EXPECT_TRUE(CorrelateListviews({{}, {"/t"}, "0", true, PathStyle::Posix}).empty());
+  EXPECT_TRUE(CorrelateListviews({{"/a/1.txt"}, {}, "0", true, PathStyle::Posix}).empty());
+  EXPECT_TRUE(CorrelateListviews({{}, {}, "0", false, PathStyle::Posix}).empty());
+}
+
+// Random lists with many clashing names, including names that look like renamed ones,
+// against the build that searches every earlier destination.
+TEST(CopyPlan, FastDuplicateSearchMatchesTheLinearOne) {
+  std::mt19937 random(20240831);
+  const Strings names = {"1.txt",    "12.txt", "13.txt", "a.doc",
+                         "A.doc",    "a2.doc", "README", "README2.README",
+                         ".profile", "x.",     "x2.",    "report.final.doc",
+                         ""};
+  const Strings folders = {"/a/", "/b/", "/a/b/", "/c/d/e/", "/b//", "/"};
+  for (int round = 0; round < 3; ++round) {
+    for (const PathStyle style : {PathStyle::Posix, PathStyle::Windows}) {
+      const char sep = Separator(style);
+      const auto native = [&](std::string s) {
+        for (char& ch : s) {
+          if (ch == '/')
+            ch = sep;
+        }
+        return s;
+      };
+      Strings sources;
+      for (int i = 0; i < 300; ++i) {
+        sources.push_back(
+            native(folders[random() % folders.size()] + names[random() % names.size()]));
+      }
+      Strings destinations;
+      for (int i = 0; i < 6; ++i)
+        destinations.push_back(native(i % 2 ? "/t/" : "/t"));
+      destinations.push_back(native("/u/v"));
+      const std::string preserve = std::to_string(random() % 3);
+      const PlanInputs inputs{sources, destinations, preserve, true, style};
+      SCOPED_TRACE("round " + std::to_string(round) + " preserve " + preserve);
+      EXPECT_EQ(CorrelateListviews(inputs), testing::LiteralCorrelateListviews(inputs));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace duplora::Copy
