@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <cstdlib>
 
 #include "shell/form1.h"
 #include "shell/qsettings_store.h"
@@ -13,6 +14,9 @@ int main(int argc, char** argv) {
   env.ui = &ui;
   env.settings = &settings;
   env.program_folder = duplora::ToNativePath(QCoreApplication::applicationDirPath());
+  // Closing the window ends the process at once, also while a long handler is between two
+  // pauses for events. Every setting was stored when it changed, so nothing is lost.
+  env.end_program = [] { std::_Exit(EXIT_SUCCESS); };
   duplora::Form1 form(env);
   ui.SetOwner(&form);
   form.Form_Load();

@@ -13,4 +13,9 @@ void SetApplicationTitleText(std::string title);
 // kept whole.
 std::string TitleFromProductName(const std::string& product_name);
 
+namespace Main {
+// Sets the application title from the product name (the window caption).
+void SetApplicationTitle(const std::string& product_name);
+}  // namespace Main
+
 }  // namespace duplora

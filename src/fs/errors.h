@@ -13,6 +13,8 @@ inline constexpr int kPathFileAccess = 75;
 inline constexpr int kPathNotFound = 76;
 inline constexpr int kTypeMismatch = 13;
 inline constexpr int kOverflow = 6;
+inline constexpr int kInvalidPropertyValue = 380;
+inline constexpr int kInvalidPicture = 481;
 inline constexpr int kBufferTooSmall = 20476;
 inline constexpr int kSystem = 1;
 }  // namespace ErrorNumber

@@ -17,6 +17,12 @@ inline constexpr const char* kWalkTrapPrefix = "in Orvelle2021/08/31.";
 inline constexpr const char* kAtLine = "at line ";
 inline constexpr const char* kPleaseEmail = "Please email screenshot of this message to ";
 
+// Descriptions of the errors the program raises itself.
+inline constexpr const char* kTypeMismatch = "Type mismatch";
+inline constexpr const char* kOverflow = "Overflow";
+inline constexpr const char* kInvalidPropertyValue = "Invalid property value";
+inline constexpr const char* kInvalidPicture = "Invalid picture";
+
 // Main window.
 inline constexpr const char* kCaption = "Duplora";
 inline constexpr const char* kSourceHeader = " Source File(s)";

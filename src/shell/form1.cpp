@@ -1,11 +1,27 @@
 #include "shell/form1.h"
 
+#include <QCloseEvent>
+
 namespace duplora {
 
-Form1::Form1(Form1Environment env, QWidget* parent) : QWidget(parent), env_(std::move(env)) {}
+Form1::Form1(Form1Environment env, QWidget* parent) : QWidget(parent), env_(std::move(env)) {
+  setObjectName(QStringLiteral("Form1"));
+  // Lets a style sheet paint the window's own background.
+  setAttribute(Qt::WA_StyledBackground);
+  CreateControls();
+  WireHandlers();
+  InstallPointerRules();
+  CenterOnScreen();
+}
 
 Form1::~Form1() = default;
 
-void Form1::Form_Load() {}
+void Form1::closeEvent(QCloseEvent* event) {
+  // Closing ends the program at once: no prompt, and nothing to save, because every
+  // setting is stored when it changes.
+  event->accept();
+  if (env_.end_program)
+    env_.end_program();
+}
 
 }  // namespace duplora

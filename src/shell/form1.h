@@ -1,23 +1,51 @@
 #pragma once
 
+#include <QCursor>
 #include <QWidget>
+#include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "fs/error_trap.h"
 #include "fs/settings.h"
 #include "fs/ui.h"
 
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
 namespace duplora {
+
+class PathListView;
+
+// The window's mouse pointer values; the hourglass doubles as the busy flag.
+namespace PointerValue {
+inline constexpr int kDefault = 0;
+inline constexpr int kArrow = 1;
+inline constexpr int kHourglass = 11;
+inline constexpr int kCustom = 99;
+}  // namespace PointerValue
 
 // What Form1 is given from outside, so that tests can supply their own.
 struct Form1Environment {
   Ui* ui = nullptr;
   Settings* settings = nullptr;
-  std::string program_folder;           // the folder that holds the program file
+  std::string program_folder;               // the folder that holds the program file
   std::function<double()> random_fraction;  // a number in [0, 1); empty means a seeded generator
+  // Takes the sample snapshot at start-up; empty means TakeSampleSnapshot.
+  std::function<void()> take_sample_snapshot;
+  // Called when the user closes the window; empty means just close it.
+  std::function<void()> end_program;
 };
 
 // The main window: owns the lists, the options, the summary and the busy state.
+// Its code is split by job: form1_layout.cpp (controls and places), form1_load.cpp
+// (start-up), form1_pointer.cpp (mouse pointer), form1_options.cpp (Text1, Check1) and the
+// handler files of the lists and the copy run.
 class Form1 : public QWidget {
   Q_OBJECT
 
@@ -31,9 +59,103 @@ class Form1 : public QWidget {
   Ui& ui() { return *env_.ui; }
   Settings& settings() { return *env_.settings; }
   const std::string& program_folder() const { return env_.program_folder; }
+  const Form1Environment& environment() const { return env_; }
+
+  // A trap for one handler of this window ("Form1." + procedure in its box).
+  ErrorTrap Trap(const std::string& procedure) { return ErrorTrap(ui(), "Form1", procedure); }
+
+  // The controls, named as the handlers know them.
+  QPushButton* PushButton1() const { return buttons_[1]; }
+  QPushButton* PushButton2() const { return buttons_[2]; }
+  QPushButton* PushButton3() const { return buttons_[3]; }
+  QPushButton* PushButton4() const { return buttons_[4]; }
+  QPushButton* PushButton5() const { return buttons_[5]; }
+  QPushButton* PushButton6() const { return buttons_[6]; }
+  QPushButton* PushButton7() const { return buttons_[7]; }
+  QPushButton* PushButton8() const { return buttons_[8]; }
+  QPushButton* PushButton9() const { return buttons_[9]; }
+  QPushButton* PushButton10() const { return buttons_[10]; }
+  QPushButton* PushButton11() const { return buttons_[11]; }
+  QPushButton* PushButton12() const { return buttons_[12]; }
+  QPushButton* PushButton13() const { return buttons_[13]; }
+  QPushButton* PushButton14() const { return buttons_[14]; }
+  QPushButton* PushButton15() const { return buttons_[15]; }
+  QPushButton* PushButton17() const { return buttons_[17]; }
+  // PushButton(n) for n in 1..17; there is no button 16 (answers null).
+  QPushButton* PushButton(int number) const;
+  PathListView* ListView1() const { return list_view1_; }
+  PathListView* ListView2() const { return list_view2_; }
+  PathListView* ListView3() const { return list_view3_; }
+  QLineEdit* Text1() const { return text1_; }
+  QPlainTextEdit* Text4() const { return text4_; }
+  QCheckBox* Check1() const { return check1_; }
+  QGroupBox* Frame1() const { return frame1_; }
+  QGroupBox* Frame2() const { return frame2_; }
+  QGroupBox* Frame4() const { return frame4_; }
+  QProgressBar* ProgressBar1() const { return progress_bar1_; }
+
+  // The window's pointer (PointerValue); it shows over every control of the window.
+  int MousePointer() const { return mouse_pointer_; }
+  void SetMousePointer(int value);
+  // The hand cursor loaded at start-up, if any; the custom pointer shows the arrow without.
+  bool HasCustomPointer() const { return custom_pointer_.has_value(); }
+  void SetCustomPointer(std::optional<QCursor> cursor);
+  // The cursor the window shows for its current pointer value.
+  QCursor PointerCursor() const;
+
+  // Rebuilds the copy plan and its text from the lists and the two options.
+  void CorrelateListviewsWrapper();
+
+ public slots:
+  void PushButton1_Click();
+  void PushButton2_Click();
+  void PushButton3_Click();
+  void PushButton4_Click();
+  void PushButton5_Click();
+  void PushButton6_Click();
+  void PushButton7_Click();
+  void PushButton8_Click();
+  void PushButton9_Click();
+  void PushButton10_Click();
+  void PushButton11_Click();
+  void PushButton12_Click();
+  void PushButton13_Click();
+  void PushButton14_Click();
+  void PushButton15_Click();
+  void PushButton17_Click();
+  void Text1_Change();
+  void Check1_Click();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
+  // form1_layout.cpp
+  void CreateControls();
+  void ApplyDesignedLook();
+  void CenterOnScreen();
+  // form1_wiring.cpp
+  void WireHandlers();
+  // form1_pointer.cpp
+  void InstallPointerRules();
+  void ApplyPointerCursor();
+
   Form1Environment env_;
+  std::array<QPushButton*, 18> buttons_{};
+  PathListView* list_view1_ = nullptr;
+  PathListView* list_view2_ = nullptr;
+  PathListView* list_view3_ = nullptr;
+  QLineEdit* text1_ = nullptr;
+  QPlainTextEdit* text4_ = nullptr;
+  QCheckBox* check1_ = nullptr;
+  QGroupBox* frame1_ = nullptr;
+  QGroupBox* frame2_ = nullptr;
+  QGroupBox* frame4_ = nullptr;
+  QProgressBar* progress_bar1_ = nullptr;
+
+  int mouse_pointer_ = PointerValue::kDefault;
+  std::optional<QCursor> custom_pointer_;
 };
 
 }  // namespace duplora
