@@ -9,20 +9,15 @@ std::string& TitleStore() {
 }
 }  // namespace
 
-const std::string& ApplicationTitle() {
-  return TitleStore();
-}
+const std::string& ApplicationTitle() { return TitleStore(); }
 
-void SetApplicationTitleText(std::string title) {
-  TitleStore() = std::move(title);
-}
+void SetApplicationTitleText(std::string title) { TitleStore() = std::move(title); }
 
 std::string TitleFromProductName(const std::string& product_name) {
   std::string title = product_name;
   do {
     const auto blank = title.rfind(' ');
-    if (blank == std::string::npos)
-      break;  // nothing left to cut at: keep what there is
+    if (blank == std::string::npos) break;  // nothing left to cut at: keep what there is
     title.erase(blank);
   } while (title.size() > 40);
   return title;
