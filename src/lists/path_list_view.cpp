@@ -1,20 +1,22 @@
 #include "lists/path_list_view.h"
 
-#include <QHeaderView>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QItemSelectionModel>
 
 #include "shell/twips.h"
 
 namespace duplora {
 
-PathListView::PathListView(QWidget* parent) : QTreeView(parent), model_(this) {
+PathListView::PathListView(QWidget* parent) : QTableView(parent), model_(this) {
   setModel(&model_);
-  // A flat list: every row is one line of the same height, which keeps very long lists
-  // quick to lay out and scroll.
-  setRootIsDecorated(false);
-  setItemsExpandable(false);
-  setUniformRowHeights(true);
-  setAllColumnsShowFocus(true);
+  setShowGrid(false);
+  setWordWrap(false);
+  setCornerButtonEnabled(false);
+  setTabKeyNavigation(false);  // Tab leaves the list, as in any other list
+  verticalHeader()->hide();
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  FitRowHeightToFont();
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -22,8 +24,36 @@ PathListView::PathListView(QWidget* parent) : QTreeView(parent), model_(this) {
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   header()->setStretchLastSection(false);
   header()->setSectionsMovable(false);
+  header()->setSectionsClickable(false);
+  header()->setHighlightSections(false);
   header()->setSectionResizeMode(QHeaderView::Interactive);
   header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // When the selected entry goes, nothing is selected: the view would otherwise select
+  // the next entry, and a later removal of "the selected entry" would take that one.
+  connect(&model_, &QAbstractItemModel::rowsRemoved, this, [this] {
+    if (selection_removed_)
+      selectionModel()->clearSelection();
+    selection_removed_ = false;
+  });
+}
+
+void PathListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+  const int selected = SelectedIndex() - 1;
+  selection_removed_ = selected >= start && selected <= end;
+  QTableView::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void PathListView::changeEvent(QEvent* event) {
+  QTableView::changeEvent(event);
+  if (event->type() == QEvent::FontChange)
+    FitRowHeightToFont();
+}
+
+void PathListView::FitRowHeightToFont() {
+  // One uniform height for every row: a line of the list's font with a little air.
+  const int height = QFontMetrics(font()).height() + 3;
+  verticalHeader()->setMinimumSectionSize(1);
+  verticalHeader()->setDefaultSectionSize(height);
 }
 
 void PathListView::AddColumn(const QString& header) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QTreeView>
+#include <QHeaderView>
+#include <QTableView>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,10 @@ namespace duplora {
 
 // A report-style list with one column over native path texts. Entries are addressed by a
 // 1-based index, as the list handlers count them; 0 means "no entry".
-class PathListView : public QTreeView {
+// A table view without grid and row headers: its rows all have one height and it keeps no
+// state per row, so adding or removing single entries among 100,000 stays cheap even when
+// window events run between the changes.
+class PathListView : public QTableView {
   Q_OBJECT
 
  public:
@@ -23,6 +27,8 @@ class PathListView : public QTreeView {
   void AddColumn(const QString& header);
   void SetColumnWidthTwips(int twips);
   int ColumnCount() const { return model_.columnCount(); }
+  // The column header strip.
+  QHeaderView* header() const { return horizontalHeader(); }
   QString ColumnHeader() const { return model_.HeaderText(); }
 
   // The tool tip over the whole list, entries and header included.
@@ -48,8 +54,15 @@ class PathListView : public QTreeView {
   // The entry under a point of the list's viewport, or 0.
   int HitTest(const QPoint& viewport_pos) const;
 
+ protected:
+  void changeEvent(QEvent* event) override;
+  void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+
  private:
+  void FitRowHeightToFont();
+
   PathListModel model_;
+  bool selection_removed_ = false;
 };
 
 }  // namespace duplora
