@@ -201,5 +201,21 @@ TEST(Form1Options, EveryChangeIsStoredAsItHappens) {
             (std::vector<std::pair<std::string, std::string>>{{"Check1", "1"}, {"Check1", "0"}}));
 }
 
+TEST(Form1Close, ClosingTheWindowEndsTheProgramWithoutAQuestion) {
+  Form1Harness h;
+  int ended = 0;
+  Form1Environment env = h.Environment();
+  env.end_program = [&] { ++ended; };
+  Form1 form(env);
+  form.Form_Load();
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  h.settings.writes.clear();
+  EXPECT_TRUE(form.close());
+  EXPECT_EQ(ended, 1);
+  EXPECT_TRUE(h.ui.calls.empty());
+  EXPECT_TRUE(h.settings.writes.empty());  // nothing is saved at exit
+}
+
 }  // namespace
 }  // namespace duplora
