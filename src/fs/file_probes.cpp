@@ -1,64 +1,47 @@
 #include "fs/file_probes.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <optional>
 
 #include "fs/attributes.h"
+#include "fs/directory_listing.h"
 #include "fs/errors.h"
 #include "fs/text_decoding.h"
 #include "fs/wildcard.h"
 
 namespace duplora::AddFolder {
 
-namespace {
-
-// Closes the listing on every way out.
-struct DirCloser {
-  DIR* dir;
-  ~DirCloser() { ::closedir(dir); }
-};
-
-bool IsDotOrDotDot(const char* name) {
-  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-}  // namespace
-
 std::vector<std::string> GetFilesInFolder(std::string folder, const std::string& pattern) {
   if (folder.empty() || folder.back() != '/')
     folder += '/';
-  std::vector<std::string> names;
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) {
-    // Like a listing that simply matched nothing.
-    if (errno == ENOENT || errno == ENOTDIR)
+  std::optional<DirectoryListing> listing;
+  try {
+    listing.emplace(folder);
+  } catch (const AppError& error) {
+    // A folder that is not there lists like one that matched nothing.
+    if (error.number() == ErrorNumber::kPathNotFound)
       return {std::string()};
-    throw SystemError(errno);
+    throw;
   }
-  DirCloser closer{dir};
-  const int dir_fd = ::dirfd(dir);
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir);
-    if (entry == nullptr) {
-      if (errno != 0)
-        throw SystemError(errno);
-      break;
+  std::vector<std::string> names;
+  std::string_view name;
+  unsigned char type;
+  while (listing->Next(name, type)) {
+    if (type == DT_DIR || !MatchesWildcard(name, pattern))
+      continue;
+    // A regular file the listing reports opens as a file; anything else gets the test of
+    // IsExistingFile, relative to the open folder.
+    if (type != DT_REG) {
+      const std::string entry_name(name);
+      struct stat st;
+      if (::fstatat(listing->fd(), entry_name.c_str(), &st, 0) != 0 || S_ISDIR(st.st_mode))
+        continue;
     }
-    if (entry->d_type == DT_DIR || IsDotOrDotDot(entry->d_name))
-      continue;
-    if (!MatchesWildcard(entry->d_name, pattern))
-      continue;
-    // The same test as IsExistingFile, relative to the open folder.
-    struct stat st;
-    if (::fstatat(dir_fd, entry->d_name, &st, 0) != 0 || S_ISDIR(st.st_mode))
-      continue;
-    names.emplace_back(entry->d_name);
+    names.emplace_back(name);
   }
   std::sort(names.begin(), names.end(), ListingOrderLess);
   std::vector<std::string> list;

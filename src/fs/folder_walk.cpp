@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "fs/attributes.h"
+#include "fs/directory_listing.h"
 #include "fs/error_trap.h"
 #include "fs/errors.h"
 #include "fs/file_probes.h"
@@ -35,11 +36,14 @@ constexpr int kFoundShielded = 154;
 constexpr int kHiddenSystemFolder = 22;
 constexpr int kHiddenSystemLinkFolder = 1046;
 
-// Shared by every level of one walk: which folders it has reached, and what it decided for
-// each link it met, so that a link judged once is judged the same at every level.
+// Shared by every level of one walk: which folders it has reached, what it decided for each
+// link it met, and which folders it found shielded or not. Each level above a folder tests
+// it again when moving it up; the answer found when the folder was opened serves them all,
+// so a folder is examined once per walk however deep the tree is.
 struct WalkState {
   std::set<std::pair<dev_t, ino_t>> reached;
   std::unordered_map<std::string, bool> link_closes_cycle;
+  std::unordered_map<std::string, bool> shielded;
 };
 
 class Walk {
@@ -70,9 +74,20 @@ class Walk {
   bool IsShielded(const std::string& path, const FolderEntry& entry, bool is_subfolder) {
     const bool hidden_system =
         entry.attributes == kHiddenSystemFolder || entry.attributes == kHiddenSystemLinkFolder;
-    if (hidden_system && !entry.is_root)
-      return true;
-    return is_subfolder && ClosesCycle(path, entry);
+    const bool shielded =
+        (hidden_system && !entry.is_root) || (is_subfolder && ClosesCycle(path, entry));
+    if (is_subfolder)
+      state_.shielded.emplace(path, shielded);
+    return shielded;
+  }
+
+  // The test of a found folder as it moves up a level: it was examined when it was opened,
+  // unless it was never opened (too long, or the walk did not go down).
+  bool IsFoundFolderShielded(const std::string& path) {
+    const auto known = state_.shielded.find(path);
+    if (known != state_.shielded.end())
+      return known->second;
+    return IsShielded(path, system_.Open(path), true);
   }
 
   // Links among the subfolders are judged when they are tested for shielding.
@@ -185,7 +200,7 @@ void Walk::Run(std::vector<std::string>& folders, bool recurse, bool are_subfold
     ui_.DoEvents();
     bool shielded = false;
     try {
-      shielded = IsShielded(w, system_.Open(w), true);
+      shielded = IsFoundFolderShielded(w);
     } catch (const std::exception& failure) {
       Warn(failure, Label::kFoundShielded);  // appended all the same
     }
@@ -202,11 +217,6 @@ std::string OwnPath(const std::string& folder) {
     path.pop_back();
   return path;
 }
-
-struct DirCloser {
-  DIR* dir;
-  ~DirCloser() { ::closedir(dir); }
-};
 
 }  // namespace
 
@@ -230,27 +240,17 @@ FolderEntry FolderSystem::Open(const std::string& folder) {
 }
 
 std::vector<std::string> FolderSystem::ListSubfolders(const std::string& folder) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr)
-    throw SystemError(errno);
-  DirCloser closer{dir};
-  const int dir_fd = ::dirfd(dir);
+  DirectoryListing listing(folder);
   std::vector<std::string> names;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir);
-    if (entry == nullptr) {
-      if (errno != 0)
-        throw SystemError(errno);
-      break;
-    }
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..")
-      continue;
-    bool is_folder = entry->d_type == DT_DIR;
-    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+  std::string_view name;
+  unsigned char type;
+  while (listing.Next(name, type)) {
+    bool is_folder = type == DT_DIR;
+    if (type == DT_LNK || type == DT_UNKNOWN) {
+      // Links to folders count as subfolders.
+      const std::string entry_name(name);
       struct stat st;
-      is_folder = ::fstatat(dir_fd, entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+      is_folder = ::fstatat(listing.fd(), entry_name.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode);
     }
     if (is_folder)
       names.emplace_back(name);

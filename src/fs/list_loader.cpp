@@ -1,5 +1,7 @@
 #include "fs/list_loader.h"
 
+#include <iterator>
+
 #include "fs/messages.h"
 #include "fs/path_helpers.h"
 #include "fs/text_list_reader.h"
@@ -13,13 +15,18 @@ void LoadListFromTextFile(Ui& ui, std::vector<std::string>& list, const std::str
     ui.MsgBox(Text::kFileNotFound, MsgBoxStyle::kOkOnly);
     return;
   }
-  std::vector<std::string> lines = ReadTextFileLines(path);
-  for (auto& line : lines) {
-    if (line.find_first_not_of(' ') == std::string::npos)
-      continue;
-    if (add_unchecked || Main::FileExists(line))
-      list.push_back(std::move(line));
+  // Lines made only of spaces are left out by the reader; a tab is text.
+  std::vector<std::string> lines = ReadTextFileLines(path, true);
+  if (!add_unchecked) {
+    std::erase_if(lines, [](const std::string& line) { return !Main::FileExists(line); });
   }
+  if (list.empty()) {
+    // The usual case, a fresh list the window then takes in bulk.
+    list = std::move(lines);
+    return;
+  }
+  list.insert(list.end(), std::make_move_iterator(lines.begin()),
+              std::make_move_iterator(lines.end()));
 }
 
 }  // namespace duplora::RFTSFSO

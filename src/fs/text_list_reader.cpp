@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "fs/errors.h"
+#include "fs/line_split.h"
 #include "fs/text_decoding.h"
 
 namespace duplora::RFTSFSO {
@@ -19,43 +21,88 @@ namespace {
 bool g_is_unicode_file = false;
 bool g_is_utf8_file = false;
 
-struct FdCloser {
-  int fd;
-  ~FdCloser() { ::close(fd); }
+// One file open for reading, closed on every way out.
+class InputFile {
+ public:
+  explicit InputFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ < 0)
+      throw SystemError(errno);
+  }
+  ~InputFile() { ::close(fd_); }
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  // The size the system reports (0 when it has none to give).
+  std::size_t Size() const {
+    struct stat st;
+    return ::fstat(fd_, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  }
+
+  // Fills the buffer unless the file ends first; answers the number of bytes read.
+  std::size_t Read(char* buffer, std::size_t size) {
+    std::size_t used = 0;
+    while (used < size) {
+      const ssize_t got = ::read(fd_, buffer + used, size - used);
+      if (got < 0) {
+        if (errno == EINTR)
+          continue;
+        throw SystemError(errno);
+      }
+      if (got == 0)
+        break;
+      used += static_cast<std::size_t>(got);
+    }
+    return used;
+  }
+
+ private:
+  int fd_;
 };
 
-// Reads the file from its start: `limit` bytes at most, or all of it when limit is 0.
+// The first `limit` bytes of a file, or all of it when limit is 0.
 std::string ReadBytes(const std::string& path, std::size_t limit = 0) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    throw SystemError(errno);
-  FdCloser closer{fd};
-  std::size_t capacity = limit;
-  if (limit == 0) {
-    struct stat st;
-    capacity = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1
-                                                       : std::size_t{1} << 16;
-  }
-  std::string bytes(capacity, '\0');
+  InputFile file(path);
+  std::string bytes(limit != 0 ? limit : file.Size() + 1, '\0');
   std::size_t used = 0;
   for (;;) {
-    if (used == bytes.size()) {
-      if (limit != 0)
-        break;
-      bytes.resize(bytes.size() * 2);
-    }
-    const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
-    if (got < 0) {
-      if (errno == EINTR)
-        continue;
-      throw SystemError(errno);
-    }
-    if (got == 0)
+    used += file.Read(bytes.data() + used, bytes.size() - used);
+    if (used < bytes.size() || limit != 0)
       break;
-    used += static_cast<std::size_t>(got);
+    bytes.resize(bytes.size() * 2);  // the file grew while it was read
   }
   bytes.resize(used);
   return bytes;
+}
+
+// Reads a file piece by piece into a buffer that stays in the processor's cache and hands
+// each piece to the splitter; the first piece first passes through `first`.
+template <class First>
+SplitLinesResult SplitFile(const std::string& path, bool final_empty_line, bool skip_blank_lines,
+                           First&& first) {
+  constexpr std::size_t kPiece = 256 * 1024;
+  InputFile file(path);
+  LineSplitter splitter(final_empty_line, skip_blank_lines, file.Size());
+  const auto buffer = std::make_unique<char[]>(kPiece);
+  bool is_first = true;
+  for (;;) {
+    const std::size_t got = file.Read(buffer.get(), kPiece);
+    std::string_view piece(buffer.get(), got);
+    if (is_first) {
+      first(piece);
+      is_first = false;
+    }
+    splitter.Feed(piece);
+    if (got < kPiece)
+      break;
+  }
+  return splitter.Finish();
+}
+
+// A file without text reads as one empty line, which is blank.
+std::vector<std::string> EmptyFileLines(bool skip_blank_lines) {
+  if (skip_blank_lines)
+    return {};
+  return {std::string()};
 }
 
 bool StartsWith(std::string_view bytes, std::string_view mark) {
@@ -69,35 +116,6 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF"sv;
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE"sv;
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF"sv;
 
-// Splits at CR LF, lone LF and lone CR. With `final_empty_line` a text that ends with a line
-// end gives a last empty line.
-std::vector<std::string> SplitLines(std::string_view text, bool final_empty_line) {
-  std::vector<std::string> lines;
-  const char* const data = text.data();
-  const std::size_t size = text.size();
-  std::size_t pos = 0;
-  while (pos < size) {
-    const void* lf = std::memchr(data + pos, '\n', size - pos);
-    const std::size_t lf_at = lf ? static_cast<const char*>(lf) - data : size;
-    const void* cr = std::memchr(data + pos, '\r', lf_at - pos);
-    if (cr == nullptr) {
-      lines.emplace_back(data + pos, lf_at - pos);
-      if (lf_at == size)
-        return lines;
-      pos = lf_at + 1;
-      continue;
-    }
-    const std::size_t cr_at = static_cast<const char*>(cr) - data;
-    lines.emplace_back(data + pos, cr_at - pos);
-    pos = cr_at + 1;
-    if (pos < size && data[pos] == '\n')
-      ++pos;
-  }
-  if (final_empty_line && size > 0)
-    lines.emplace_back();
-  return lines;
-}
-
 }  // namespace
 
 bool IsUnicodeFile() {
@@ -107,11 +125,11 @@ bool IsUtf8File() {
   return g_is_utf8_file;
 }
 
-std::vector<std::string> ReadTextFileLines(const std::string& path) {
+std::vector<std::string> ReadTextFileLines(const std::string& path, bool skip_blank_lines) {
   g_is_unicode_file = DetectTextFileEncoding(path);
   if (g_is_utf8_file)
-    return ReadLinesUtf8(path);
-  return ReadLinesWithTextStream(path);
+    return ReadLinesUtf8(path, skip_blank_lines);
+  return ReadLinesWithTextStream(path, skip_blank_lines);
 }
 
 bool DetectTextFileEncoding(const std::string& path) {
@@ -126,41 +144,48 @@ bool DetectTextFileEncoding(const std::string& path) {
   return StartsWith(head, kUtf16LeMark) || StartsWith(head, kUtf16BeMark);
 }
 
-std::vector<std::string> ReadLinesWithTextStream(const std::string& path) {
+std::vector<std::string> ReadLinesWithTextStream(const std::string& path, bool skip_blank_lines) {
+  if (!g_is_unicode_file) {
+    // Line ends are the same bytes in UTF-8 and in Windows-1252, so the split comes first
+    // and tells whether the text was UTF-8 at all.
+    bool empty = false;
+    SplitLinesResult split = SplitFile(path, false, skip_blank_lines,
+                                       [&](std::string_view piece) { empty = piece.empty(); });
+    if (empty)
+      return EmptyFileLines(skip_blank_lines);
+    if (!split.all_utf8) {
+      for (auto& line : split.lines)
+        line = Windows1252ToUtf8(line);
+    }
+    return std::move(split.lines);
+  }
   const std::string bytes = ReadBytes(path);
   const std::string_view all = bytes;
-  std::string decoded;
-  std::string_view text = all;
-  if (g_is_unicode_file) {
-    if (StartsWith(all, kUtf32LeMark)) {
-      decoded = Utf32ToUtf8(all.substr(4), false);
-    } else if (StartsWith(all, kUtf32BeMark)) {
-      decoded = Utf32ToUtf8(all.substr(4), true);
-    } else if (StartsWith(all, kUtf16BeMark)) {
-      decoded = Utf16ToUtf8(all.substr(2), true);
-    } else {
-      decoded = Utf16ToUtf8(StartsWith(all, kUtf16LeMark) ? all.substr(2) : all, false);
-    }
-    text = decoded;
-  } else if (!IsValidUtf8(all)) {
-    decoded = Windows1252ToUtf8(all);
-    text = decoded;
+  std::string text;
+  if (StartsWith(all, kUtf32LeMark)) {
+    text = Utf32ToUtf8(all.substr(4), false);
+  } else if (StartsWith(all, kUtf32BeMark)) {
+    text = Utf32ToUtf8(all.substr(4), true);
+  } else if (StartsWith(all, kUtf16BeMark)) {
+    text = Utf16ToUtf8(all.substr(2), true);
+  } else {
+    text = Utf16ToUtf8(StartsWith(all, kUtf16LeMark) ? all.substr(2) : all, false);
   }
   if (text.empty())
-    return {std::string()};
-  return SplitLines(text, false);
+    return EmptyFileLines(skip_blank_lines);
+  return std::move(SplitAtLineEnds(text, false, skip_blank_lines).lines);
 }
 
-std::vector<std::string> ReadLinesUtf8(const std::string& path) {
-  const std::string bytes = ReadBytes(path);
-  std::string_view text = bytes;
-  if (StartsWith(text, kUtf8Mark))
-    text.remove_prefix(kUtf8Mark.size());
-  return SplitTextIntoLines(text);
+std::vector<std::string> ReadLinesUtf8(const std::string& path, bool skip_blank_lines) {
+  // The whole text without its mark, split as SplitTextIntoLines splits it.
+  return std::move(SplitFile(path, true, skip_blank_lines, [](std::string_view& piece) {
+                     if (StartsWith(piece, kUtf8Mark))
+                       piece.remove_prefix(kUtf8Mark.size());
+                   }).lines);
 }
 
-std::vector<std::string> SplitTextIntoLines(std::string_view text) {
-  return SplitLines(text, true);
+std::vector<std::string> SplitTextIntoLines(std::string_view text, bool skip_blank_lines) {
+  return std::move(SplitAtLineEnds(text, true, skip_blank_lines).lines);
 }
 
 }  // namespace duplora::RFTSFSO

@@ -17,8 +17,10 @@ bool IsUtf8File();
 
 // The lines of a text list file, from index 0. Sets IsUnicodeFile and IsUtf8File and reads
 // with ReadLinesUtf8 for a UTF-8 mark, ReadLinesWithTextStream otherwise. Throws AppError
-// when the file cannot be read.
-std::vector<std::string> ReadTextFileLines(const std::string& path);
+// when the file cannot be read. With `skip_blank_lines` (here and in the readers below)
+// lines made only of spaces are left out as they are found, which spares a big list a
+// second pass over its entries.
+std::vector<std::string> ReadTextFileLines(const std::string& path, bool skip_blank_lines = false);
 
 // True for a file that starts with a UTF-32 or UTF-16 mark; sets IsUtf8File as a side
 // result. The marks are tried in this order, each only when the file is long enough: UTF-32
@@ -30,13 +32,14 @@ bool DetectTextFileEncoding(const std::string& path);
 // IsUnicodeFile is set (UTF-16 little-endian without a mark), otherwise 8-bit text, which
 // is UTF-8 when its bytes are valid UTF-8 and Windows-1252 when not. An empty file gives
 // one empty line; a line end at the very end adds no empty line.
-std::vector<std::string> ReadLinesWithTextStream(const std::string& path);
+std::vector<std::string> ReadLinesWithTextStream(const std::string& path,
+                                                 bool skip_blank_lines = false);
 
 // Reads a UTF-8 file whole, without its mark, and splits it with SplitTextIntoLines.
-std::vector<std::string> ReadLinesUtf8(const std::string& path);
+std::vector<std::string> ReadLinesUtf8(const std::string& path, bool skip_blank_lines = false);
 
 // Splits at every line end; a text ending with a line end gives a last empty line, an
 // empty text gives no lines.
-std::vector<std::string> SplitTextIntoLines(std::string_view text);
+std::vector<std::string> SplitTextIntoLines(std::string_view text, bool skip_blank_lines = false);
 
 }  // namespace duplora::RFTSFSO

@@ -13,6 +13,16 @@ using duplora::testing::ScriptedUi;
 using duplora::testing::TempDir;
 using Entries = std::vector<std::string>;
 
+// ASCII text as UTF-16 little-endian with its mark.
+std::string Utf16Le(const std::string& ascii) {
+  std::string out = "\xFF\xFE";
+  for (const char c : ascii) {
+    out += c;
+    out += '\0';
+  }
+  return out;
+}
+
 TEST(LoadListFromTextFile, AppendsEveryLineThatIsNotOnlySpaces) {
   struct Case {
     std::string label, content;
@@ -26,6 +36,7 @@ TEST(LoadListFromTextFile, AppendsEveryLineThatIsNotOnlySpaces) {
       {"same path twice", "/p\n/p\n", {"/p", "/p"}},
       {"mark only", "\xEF\xBB\xBF", {}},
       {"Linux line ends with a mark", "\xEF\xBB\xBF/a\n/b\n", {"/a", "/b"}},
+      {"UTF-16 blanks and a tab", Utf16Le("a\r\n  \r\n\t\r\n"), {"a", "\t"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

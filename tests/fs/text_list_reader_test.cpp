@@ -120,6 +120,22 @@ TEST(ReadTextFileLines, EmptyFilesAndTheLastLineEnd) {
   EXPECT_EQ(ReadTextFileLines(dir.Write("one.txt", "x")), Lines{"x"});
 }
 
+TEST(ReadTextFileLines, BigFilesReadInPiecesKeepTheirLines) {
+  // Big files are read in pieces of 256 KiB: a CR LF and a character cut between two pieces
+  // still end one line and stay one character.
+  const std::size_t piece = 256 * 1024;
+  const std::string long_line(piece - 1, 'a');
+  TempDir dir;
+  EXPECT_EQ(ReadTextFileLines(dir.Write("crlf.txt", long_line + "\r\nb\r\n")),
+            (Lines{long_line, "b"}));
+  const std::string marked_line(piece - 4, 'a');
+  EXPECT_EQ(ReadTextFileLines(dir.Write("mark.txt", "\xEF\xBB\xBF" + marked_line + "\r\nb")),
+            (Lines{marked_line, "b"}));
+  const std::string before_e_acute(piece - 1, 'c');
+  EXPECT_EQ(ReadTextFileLines(dir.Write("utf8.txt", before_e_acute + "\xC3\xA9\n")),
+            Lines{before_e_acute + "\xC3\xA9"});
+}
+
 TEST(ReadTextFileLines, BytesThatAreNotUtf8ReadAsWindows1252) {
   TempDir dir;
   const auto path = dir.Write("ansi.txt", "\x80\x81\x8D\x9F\xA0\xE9\xFF");
