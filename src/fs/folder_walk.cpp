@@ -5,10 +5,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <exception>
 #include <optional>
-#include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "fs/attributes.h"
@@ -36,21 +37,32 @@ constexpr int kFoundShielded = 154;
 constexpr int kHiddenSystemFolder = 22;
 constexpr int kHiddenSystemLinkFolder = 1046;
 
-// Shared by every level of one walk: which folders it has reached, what it decided for each
-// link it met, and which folders it found shielded or not. Each level above a folder tests
-// it again when moving it up; the answer found when the folder was opened serves them all,
-// so a folder is examined once per walk however deep the tree is.
-struct WalkState {
-  std::set<std::pair<dev_t, ino_t>> reached;
-  std::unordered_map<std::string, bool> link_closes_cycle;
-  std::unordered_map<std::string, bool> shielded;
+struct FolderIdentityHash {
+  std::size_t operator()(const std::pair<dev_t, ino_t>& id) const {
+    return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(id.first) * 0x9E3779B97F4A7C15ULL ^
+                                      static_cast<std::uint64_t>(id.second));
+  }
 };
+
+// Shared by every level of one walk: which folders it has reached, and what it decided for
+// each link it met, so that a link judged once is judged the same at every level.
+struct WalkState {
+  std::unordered_set<std::pair<dev_t, ino_t>, FolderIdentityHash> reached;
+  std::unordered_map<std::string, bool> link_closes_cycle;
+};
+
+// What a level found out about each entry of its collection. Each level above a folder
+// tests it again when moving it up; the answer found when the folder was opened serves
+// them all, so a folder is examined once per walk however deep the tree is.
+enum class Verdict : unsigned char { kUnknown, kShielded, kNotShielded };
 
 class Walk {
  public:
   Walk(Ui& ui, FolderSystem& system, WalkState& state) : ui_(ui), system_(system), state_(state) {}
 
-  void Run(std::vector<std::string>& folders, bool recurse, bool are_subfolders);
+  // `verdicts`, when given, runs alongside `folders`, entry for entry.
+  void Run(std::vector<std::string>& folders, std::vector<Verdict>* verdicts, bool recurse,
+           bool are_subfolders);
 
  private:
   void Warn(const std::exception& failure, int label) {
@@ -74,20 +86,7 @@ class Walk {
   bool IsShielded(const std::string& path, const FolderEntry& entry, bool is_subfolder) {
     const bool hidden_system =
         entry.attributes == kHiddenSystemFolder || entry.attributes == kHiddenSystemLinkFolder;
-    const bool shielded =
-        (hidden_system && !entry.is_root) || (is_subfolder && ClosesCycle(path, entry));
-    if (is_subfolder)
-      state_.shielded.emplace(path, shielded);
-    return shielded;
-  }
-
-  // The test of a found folder as it moves up a level: it was examined when it was opened,
-  // unless it was never opened (too long, or the walk did not go down).
-  bool IsFoundFolderShielded(const std::string& path) {
-    const auto known = state_.shielded.find(path);
-    if (known != state_.shielded.end())
-      return known->second;
-    return IsShielded(path, system_.Open(path), true);
+    return (hidden_system && !entry.is_root) || (is_subfolder && ClosesCycle(path, entry));
   }
 
   // Links among the subfolders are judged when they are tested for shielding.
@@ -108,8 +107,10 @@ class Walk {
   WalkState& state_;
 };
 
-void Walk::Run(std::vector<std::string>& folders, bool recurse, bool are_subfolders) {
+void Walk::Run(std::vector<std::string>& folders, std::vector<Verdict>* verdicts, bool recurse,
+               bool are_subfolders) {
   std::vector<std::string> subfolders;
+  std::vector<Verdict> sub_verdicts;
   // Failures are reported in a box until the first listing begins; from then on a folder
   // that cannot be opened or listed is dealt with by the listing rule.
   bool listing_rule = false;
@@ -125,11 +126,9 @@ void Walk::Run(std::vector<std::string>& folders, bool recurse, bool are_subfold
         return;
       }
       const auto same = std::find(folders.begin(), folders.end(), v);
-      if (same != folders.end()) {
-        folders.erase(same);
-      } else {
-        ++i;
-      }
+      if (verdicts != nullptr)
+        verdicts->erase(verdicts->begin() + (same - folders.begin()));
+      folders.erase(same);
     };
 
     if (v.size() >= kMaxPath) {
@@ -158,6 +157,8 @@ void Walk::Run(std::vector<std::string>& folders, bool recurse, bool are_subfold
       if (!entry)
         open();
       shielded = IsShielded(v, *entry, are_subfolders);
+      if (verdicts != nullptr)
+        (*verdicts)[i] = shielded ? Verdict::kShielded : Verdict::kNotShielded;
     } catch (const std::exception& failure) {
       if (listing_rule) {
         fail(failure);
@@ -180,6 +181,7 @@ void Walk::Run(std::vector<std::string>& folders, bool recurse, bool are_subfold
           continue;
         }
         subfolders.push_back(v + name + "/");
+        sub_verdicts.push_back(Verdict::kUnknown);
       }
     } catch (const std::exception& failure) {
       fail(failure);
@@ -190,22 +192,29 @@ void Walk::Run(std::vector<std::string>& folders, bool recurse, bool are_subfold
 
   if (recurse && !subfolders.empty()) {
     try {
-      Run(subfolders, true, true);
+      Run(subfolders, &sub_verdicts, true, true);
     } catch (const std::exception& failure) {
       Warn(failure, Label::kRecurse);
     }
   }
 
-  for (auto& w : subfolders) {
+  for (std::size_t j = 0; j < subfolders.size(); ++j) {
+    std::string& w = subfolders[j];
     ui_.DoEvents();
-    bool shielded = false;
-    try {
-      shielded = IsFoundFolderShielded(w);
-    } catch (const std::exception& failure) {
-      Warn(failure, Label::kFoundShielded);  // appended all the same
+    bool shielded = sub_verdicts[j] == Verdict::kShielded;
+    if (sub_verdicts[j] == Verdict::kUnknown) {
+      // Never opened below (too long, or the walk did not go down): test it now.
+      try {
+        shielded = IsShielded(w, system_.Open(w), true);
+      } catch (const std::exception& failure) {
+        Warn(failure, Label::kFoundShielded);  // appended all the same
+      }
     }
-    if (!shielded)
-      folders.push_back(std::move(w));
+    if (shielded)
+      continue;
+    folders.push_back(std::move(w));
+    if (verdicts != nullptr)
+      verdicts->push_back(Verdict::kNotShielded);
   }
 }
 
@@ -267,7 +276,7 @@ FolderSystem& FolderSystem::Native() {
 void GetSubDirectories2016(Ui& ui, std::vector<std::string>& folders, bool recurse,
                            FolderSystem& system) {
   WalkState state;
-  Walk(ui, system, state).Run(folders, recurse, false);
+  Walk(ui, system, state).Run(folders, nullptr, recurse, false);
 }
 
 }  // namespace duplora::AddFolder

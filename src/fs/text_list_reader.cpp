@@ -82,7 +82,7 @@ SplitLinesResult SplitFile(const std::string& path, bool final_empty_line, bool 
   constexpr std::size_t kPiece = 256 * 1024;
   InputFile file(path);
   LineSplitter splitter(final_empty_line, skip_blank_lines, file.Size());
-  const auto buffer = std::make_unique<char[]>(kPiece);
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kPiece);
   bool is_first = true;
   for (;;) {
     const std::size_t got = file.Read(buffer.get(), kPiece);

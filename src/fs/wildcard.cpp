@@ -69,15 +69,16 @@ bool MatchesWildcard(std::string_view name, std::string_view pattern) {
 }
 
 bool ListingOrderLess(const std::string& a, const std::string& b) {
-  const auto folded = std::lexicographical_compare(
-      a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return Fold(x) < Fold(y); });
-  if (folded)
-    return true;
-  const auto folded_back = std::lexicographical_compare(
-      b.begin(), b.end(), a.begin(), a.end(), [](char x, char y) { return Fold(x) < Fold(y); });
-  if (folded_back)
-    return false;
-  return a < b;
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const unsigned char fa = Fold(a[i]);
+    const unsigned char fb = Fold(b[i]);
+    if (fa != fb)
+      return fa < fb;
+  }
+  if (a.size() != b.size())
+    return a.size() < b.size();
+  return a < b;  // the same but for case: capitals first
 }
 
 }  // namespace duplora

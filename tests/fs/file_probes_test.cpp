@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -49,6 +50,13 @@ TEST(MatchesWildcard, FollowsTheFolderListingRules) {
     SCOPED_TRACE(c.name + " ~ " + c.pattern);
     EXPECT_EQ(MatchesWildcard(c.name, c.pattern), c.matches);
   }
+}
+
+TEST(ListingOrderLess, LettersWithoutCaseThenBytes) {
+  std::vector<std::string> names = {"b", "\xC3\xA9", "Z", "ab", "a.txt", "B", "A.txt", "_x"};
+  std::sort(names.begin(), names.end(), ListingOrderLess);
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"_x", "A.txt", "a.txt", "ab", "B", "b", "Z", "\xC3\xA9"}));
 }
 
 TEST(GetFilesInFolder, EmptyFolderGivesTheSingleEmptyElement) {
