@@ -196,8 +196,12 @@ FileCopyResult CopyFileChecked(const std::string& source, const std::string& des
                                bool fail_if_exists, const CopyYield& yield) {
   // O_NONBLOCK keeps a named pipe from stalling the open; it changes nothing for a file.
   Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (in.get() < 0)
-    return Failed(errno);
+  if (in.get() < 0) {
+    const int err = errno;
+    FileCopyResult failed = Failed(err);
+    failed.source_missing = err == ENOENT || err == ENOTDIR;
+    return failed;
+  }
   struct stat from;
   if (::fstat(in.get(), &from) != 0)
     return Failed(errno);

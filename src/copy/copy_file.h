@@ -17,6 +17,7 @@ inline constexpr std::size_t kCopyChunkBytes = 8u << 20;
 struct FileCopyResult {
   bool copied = false;
   std::string reason;
+  bool source_missing = false;  // the source could not be found (ENOENT, ENOTDIR)
 };
 
 // Copies a regular file to a destination path. The bytes go into a new temporary file in

@@ -57,29 +57,32 @@ ItemOutcome CopyFolderItem(const PlannedCopy& item, const ItemHooks& hooks) {
 }
 
 ItemOutcome CopyFileItem(const PlannedCopy& item, const ItemHooks& hooks) {
-  // Every level above the file that is missing is made, from the left.
   const std::string& destination = item.destination;
-  std::string running;
-  running.reserve(destination.size());
-  std::size_t start = 0;
-  for (auto at = destination.find('/'); at != std::string::npos;
-       start = at + 1, at = destination.find('/', start)) {
-    running.append(destination, start, at + 1 - start);
-    struct stat st;
-    if (::stat(running.c_str(), &st) == 0)
-      continue;
-    try {
-      Main::CreateFolderPath(running);
-    } catch (const std::exception& e) {
-      Report(hooks, ItemStage::kCreateFolderPath, e.what());
+  // Every level above the file that is missing is made, from the left. When the
+  // destination's folder resolves, every level above it exists and none needs a look.
+  const auto last = destination.rfind('/');
+  struct stat st;
+  if (last != std::string::npos && ::stat(destination.substr(0, last + 1).c_str(), &st) != 0) {
+    std::string running;
+    running.reserve(destination.size());
+    std::size_t start = 0;
+    for (auto at = destination.find('/'); at != std::string::npos;
+         start = at + 1, at = destination.find('/', start)) {
+      running.append(destination, start, at + 1 - start);
+      if (::stat(running.c_str(), &st) == 0)
+        continue;
+      try {
+        Main::CreateFolderPath(running);
+      } catch (const std::exception& e) {
+        Report(hooks, ItemStage::kCreateFolderPath, e.what());
+      }
     }
   }
-  if (!Main::FileExists(item.source))
-    return NotCopied(destination, Text::kSourceNotFound);
+  // A source that cannot be found is left out; its destination is not touched.
   const FileCopyResult copied = CopyFileChecked(item.source, destination, false, hooks.yield);
   if (copied.copied)
     return {destination, true, {}};
-  return NotCopied(destination, copied.reason);
+  return NotCopied(destination, copied.source_missing ? Text::kSourceNotFound : copied.reason);
 }
 
 }  // namespace

@@ -3,60 +3,12 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "copy/preserve_count.h"
+#include "copy/used_destinations.h"
 #include "fs/path_helpers.h"
 
 namespace duplora::Copy {
-
-namespace {
-
-// The destinations planned so far in one build, for the duplicate option. The search
-// answers what a scan through every earlier destination would: the first free number.
-class UsedDestinations {
- public:
-  explicit UsedDestinations(std::size_t expected) {
-    used_.reserve(expected + 1);
-    next_.reserve(expected);
-    used_.insert(std::string());  // the list starts with one empty text
-  }
-
-  // The planned name for a file name in a planned folder; the planned path is recorded.
-  // Numbers that were found taken for the same folder and file name stay taken (the set
-  // only grows), so the search goes on from where the previous one for that pair ended.
-  std::string Claim(const std::string& folder, const std::string& file_name) {
-    std::string candidate = folder + file_name;
-    if (used_.insert(candidate).second)
-      return file_name;
-
-    std::string key = folder;
-    key += '\0';
-    key += file_name;
-    auto [it, inserted] = next_.try_emplace(std::move(key), 1);
-    long long counter = it->second;
-    const std::string stem = Main::RemoveExtension(file_name);
-    const std::string extension = Main::GetExtension(file_name);
-    std::string name;
-    for (;;) {
-      ++counter;
-      name = stem + std::to_string(counter) + "." + extension;
-      candidate.assign(folder).append(name);
-      if (used_.insert(candidate).second)
-        break;
-    }
-    it->second = counter;
-    return name;
-  }
-
- private:
-  std::unordered_set<std::string> used_;
-  // The last number handed out for a (folder, file name) pair.
-  std::unordered_map<std::string, long long> next_;
-};
-
-}  // namespace
 
 std::string LevelPrefix(const std::string& source, double preserve, PathStyle style) {
   const char sep = Separator(style);
@@ -103,32 +55,91 @@ std::string PlannedFolder(const std::string& destination, const std::string& lev
   return Main::RemoveDoubleBackslashes(destination + level_prefix, style);
 }
 
-std::vector<std::string> CorrelateListviews(const PlanInputs& in) {
-  std::vector<std::string> raw;
+namespace {
+
+// The text that every separator token holds, and that no path separator interrupts.
+constexpr std::string_view kTokenCore = "agksdfjmySEPERATZZZ";
+
+// Works out every pair of the plan in order and hands source, destination index,
+// planned folder and planned name to emit.
+template <class Emit>
+void PlanPairs(const PlanInputs& in, Emit&& emit) {
   if (in.sources.empty() || in.destinations.empty())
-    return raw;
-  const std::size_t pairs = in.sources.size() * in.destinations.size();
-  raw.reserve(pairs);
+    return;
   const double preserve = LeadingNumber(in.preserve_text);
-  const std::size_t separator_length = std::strlen(kRawSeparator);
   std::unique_ptr<UsedDestinations> used;
   if (in.duplicate_option)
-    used = std::make_unique<UsedDestinations>(pairs);
-
+    used = std::make_unique<UsedDestinations>();
+  // Sources of one folder share their level prefix and so their planned folders.
+  std::string prefix;
   std::vector<std::string> folders(in.destinations.size());
+  std::vector<UsedDestinations::Folder*> records(in.destinations.size());
+  bool have_folders = false;
   for (const auto& source : in.sources) {
-    const std::string prefix = LevelPrefix(source, preserve, in.style);
+    std::string next_prefix = LevelPrefix(source, preserve, in.style);
+    if (!have_folders || next_prefix != prefix) {
+      prefix = std::move(next_prefix);
+      for (std::size_t d = 0; d < in.destinations.size(); ++d) {
+        folders[d] = PlannedFolder(in.destinations[d], prefix, in.style);
+        if (used)
+          records[d] = &used->ForFolder(folders[d]);
+      }
+      have_folders = true;
+    }
     const std::string file_name = Main::GetFileName(source, in.style);
     for (std::size_t d = 0; d < in.destinations.size(); ++d) {
-      const std::string folder = PlannedFolder(in.destinations[d], prefix, in.style);
-      const std::string name = used ? used->Claim(folder, file_name) : file_name;
-      std::string item;
-      item.reserve(source.size() + separator_length + folder.size() + name.size());
-      item.append(source).append(kRawSeparator).append(folder).append(name);
-      raw.push_back(std::move(item));
+      const std::string& name = used ? used->Claim(*records[d], file_name) : file_name;
+      emit(source, d, folders[d], name);
     }
   }
+}
+
+std::string Joined(const std::string& source, std::string_view joiner, const std::string& folder,
+                   const std::string& name) {
+  std::string item;
+  item.reserve(source.size() + joiner.size() + folder.size() + name.size());
+  item.append(source).append(joiner).append(folder).append(name);
+  return item;
+}
+
+}  // namespace
+
+std::vector<std::string> CorrelateListviews(const PlanInputs& in) {
+  std::vector<std::string> raw;
+  raw.reserve(in.sources.size() * in.destinations.size());
+  PlanPairs(in, [&](const std::string& source, std::size_t, const std::string& folder,
+                    const std::string& name) {
+    raw.push_back(Joined(source, kRawSeparator, folder, name));
+  });
   return raw;
+}
+
+std::vector<std::string> SummaryItems(const PlanInputs& in) {
+  std::vector<std::string> items;
+  items.reserve(in.sources.size() * in.destinations.size());
+  // A raw item holds the separator token just once unless a source or a destination entry
+  // holds its core text; only such pairs need the token turned afterwards.
+  std::vector<bool> destination_has_core;
+  for (const auto& destination : in.destinations) {
+    destination_has_core.push_back(destination.find(kTokenCore) != std::string::npos);
+  }
+  const std::string* last_source = nullptr;
+  bool source_has_core = false;
+  PlanPairs(in, [&](const std::string& source, std::size_t d, const std::string& folder,
+                    const std::string& name) {
+    if (&source != last_source) {
+      last_source = &source;
+      source_has_core = source.find(kTokenCore) != std::string::npos;
+    }
+    if (source_has_core || destination_has_core[d]) {
+      std::vector<std::string> one = {Joined(source, kRawSeparator, folder, name)};
+      RawItemsToSummaryItems(one);
+      items.push_back(std::move(one.front()));
+    } else {
+      items.push_back(Joined(source, kWillBeCopiedTo, folder, name));
+    }
+  });
+  return items;
 }
 
 void RawItemsToSummaryItems(std::vector<std::string>& items) {

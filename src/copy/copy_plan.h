@@ -39,6 +39,10 @@ std::string LevelPrefix(const std::string& source, double preserve, PathStyle st
 std::string PlannedFolder(const std::string& destination, const std::string& level_prefix,
                           PathStyle style);
 
+// The summary item texts of the plan, source + kWillBeCopiedTo + planned destination:
+// the raw items after RawItemsToSummaryItems, made without the raw step.
+std::vector<std::string> SummaryItems(const PlanInputs& inputs);
+
 // Turns raw items into summary item texts in place: every kRawSeparator becomes
 // kWillBeCopiedTo.
 void RawItemsToSummaryItems(std::vector<std::string>& items);

@@ -254,7 +254,8 @@ TEST(CopyPlan, EmptyListsGiveAnEmptyPlan) {
 }
 
 // Random lists with many clashing names, including names that look like renamed ones,
-// against the build that searches every earlier destination.
+// against the build that searches every earlier destination; the item texts made in one
+// step against the raw items turned afterwards.
 TEST(CopyPlan, FastDuplicateSearchMatchesTheLinearOne) {
   std::mt19937 random(20240831);
   const Strings names = {"1.txt",    "12.txt", "13.txt", "a.doc",
@@ -281,10 +282,14 @@ TEST(CopyPlan, FastDuplicateSearchMatchesTheLinearOne) {
       for (int i = 0; i < 6; ++i)
         destinations.push_back(native(i % 2 ? "/t/" : "/t"));
       destinations.push_back(native("/u/v"));
+      destinations.push_back(native("/w|agksdfjmySEPERATZZZ"));
       const std::string preserve = std::to_string(random() % 3);
       const PlanInputs inputs{sources, destinations, preserve, true, style};
       SCOPED_TRACE("round " + std::to_string(round) + " preserve " + preserve);
-      EXPECT_EQ(CorrelateListviews(inputs), testing::LiteralCorrelateListviews(inputs));
+      Strings raw = CorrelateListviews(inputs);
+      EXPECT_EQ(raw, testing::LiteralCorrelateListviews(inputs));
+      RawItemsToSummaryItems(raw);
+      EXPECT_EQ(SummaryItems(inputs), raw);
     }
   }
 }

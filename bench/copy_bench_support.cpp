@@ -1,0 +1,150 @@
+#include "copy_bench_support.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace duplora::copybench {
+
+namespace {
+
+double Seconds(const timeval& tv) {
+  return static_cast<double>(tv.tv_sec) + tv.tv_usec / 1e6;
+}
+
+double UsageCpu(int who) {
+  rusage ru{};
+  getrusage(who, &ru);
+  return Seconds(ru.ru_utime) + Seconds(ru.ru_stime);
+}
+
+}  // namespace
+
+double Now() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+double SelfCpu() {
+  return UsageCpu(RUSAGE_SELF);
+}
+double ChildrenCpu() {
+  return UsageCpu(RUSAGE_CHILDREN);
+}
+
+Measure Time(const std::function<void()>& work) {
+  const double cpu0 = SelfCpu() + ChildrenCpu();
+  const double t0 = Now();
+  work();
+  const double t1 = Now();
+  const double cpu1 = SelfCpu() + ChildrenCpu();
+  return {t1 - t0, cpu1 - cpu0};
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty())
+    return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+Measure Median(const std::vector<Measure>& runs) {
+  std::vector<double> wall, cpu;
+  for (const auto& r : runs) {
+    wall.push_back(r.wall);
+    cpu.push_back(r.cpu);
+  }
+  return {Median(wall), Median(cpu)};
+}
+
+double PeakMemoryMiB() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("VmHWM:", 0) == 0)
+      return std::stod(line.substr(6)) / 1024.0;
+  }
+  return 0;
+}
+
+int Run(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const auto& a : argv)
+    args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
+    return 127;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+int Shell(const std::string& command) {
+  return Run({"/bin/sh", "-c", command});
+}
+
+std::string MakeRunFolder(const std::string& label) {
+  const char* tmp = getenv("TMPDIR");
+  std::string pattern =
+      std::string(tmp && *tmp ? tmp : "/var/tmp") + "/duplora-" + label + "-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr)
+    throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}
+
+void MakeDirs(const std::string& path) {
+  if (Run({"mkdir", "-p", path}) != 0)
+    throw std::runtime_error("mkdir failed: " + path);
+}
+
+void WriteRandomFile(const std::string& path, std::size_t bytes, unsigned seed) {
+  std::vector<std::uint64_t> buffer(1 << 17);  // 1 MiB
+  std::uint64_t x = 0x9e3779b97f4a7c15ULL ^ seed;
+  FILE* f = fopen(path.c_str(), "wb");
+  if (f == nullptr)
+    throw std::runtime_error("cannot write " + path);
+  while (bytes > 0) {
+    for (auto& word : buffer) {
+      x ^= x << 13;
+      x ^= x >> 7;
+      x ^= x << 17;
+      word = x;
+    }
+    const std::size_t n = std::min(bytes, buffer.size() * sizeof(std::uint64_t));
+    fwrite(buffer.data(), 1, n, f);
+    bytes -= n;
+  }
+  fclose(f);
+}
+
+void RemoveTree(const std::string& path) {
+  Run({"rm", "-rf", path});
+}
+
+void SyncDisks() {
+  sync();
+}
+
+std::string Ratio(double value, double reference) {
+  char text[32];
+  snprintf(text, sizeof text, "%.2fx", reference > 0 ? value / reference : 0.0);
+  return text;
+}
+
+}  // namespace duplora::copybench

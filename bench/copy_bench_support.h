@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Small helpers the benchmark programs share: clocks, medians, trees of files, shell
+// commands with their CPU time.
+namespace duplora::copybench {
+
+// One timed run: wall time and CPU time (user + system), in seconds.
+struct Measure {
+  double wall = 0;
+  double cpu = 0;
+};
+
+double Now();          // monotonic seconds
+double SelfCpu();      // user + system of this process
+double ChildrenCpu();  // user + system of the waited-for children
+// Times work done in this process (and any children it waits for).
+Measure Time(const std::function<void()>& work);
+
+double Median(std::vector<double> values);
+Measure Median(const std::vector<Measure>& runs);
+
+// Peak resident memory of this process in MiB (VmHWM).
+double PeakMemoryMiB();
+
+// Runs a command line through /bin/sh and answers its exit status.
+int Shell(const std::string& command);
+// Runs argv (no shell around it) and answers its exit status.
+int Run(const std::vector<std::string>& argv);
+
+// A new folder under the temporary folder (TMPDIR or /var/tmp), kept after the program.
+std::string MakeRunFolder(const std::string& label);
+void MakeDirs(const std::string& path);
+// Writes a file of pseudo-random bytes.
+void WriteRandomFile(const std::string& path, std::size_t bytes, unsigned seed);
+// Removes a tree (rm -rf).
+void RemoveTree(const std::string& path);
+// Flushes dirty pages so every timed run starts from the same state.
+void SyncDisks();
+
+// Prints "label: value" lines with a ratio beside a reference.
+std::string Ratio(double value, double reference);
+
+}  // namespace duplora::copybench

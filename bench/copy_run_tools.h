@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "copy_bench_support.h"
+
+namespace duplora::copybench {
+
+// A set of source files and the preserve count that keeps their layout below a destination.
+struct Job {
+  std::string name;
+  std::string source_root;
+  std::vector<std::string> sources;
+  std::string preserve;
+  unsigned long long bytes = 0;  // per destination
+};
+
+// One way of carrying out a job into a list of destination folders.
+struct Tool {
+  std::string name;
+  std::string folder;  // a short name for its run folders
+  std::function<Measure(const Job&, const std::vector<std::string>& destinations)> run;
+};
+
+Tool EngineTool();
+Tool CpTool();
+// The window's copy run, offscreen; InitWindowTool makes the application first.
+Tool WindowTool();
+void InitWindowTool(int& argc, char** argv, bool wanted);
+
+// Empty when every planned file is in every destination with its size; else what is not.
+std::string CheckCopies(const Job& job, const std::vector<std::string>& destinations);
+
+std::string ParentOf(const std::string& path);
+
+}  // namespace duplora::copybench
