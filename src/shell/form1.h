@@ -14,13 +14,13 @@
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 
 namespace duplora {
 
 class PathListView;
+class SummaryTextBox;
 
 // The window's mouse pointer values; the hourglass doubles as the busy flag.
 namespace PointerValue {
@@ -87,7 +87,7 @@ class Form1 : public QWidget {
   PathListView* ListView2() const { return list_view2_; }
   PathListView* ListView3() const { return list_view3_; }
   QLineEdit* Text1() const { return text1_; }
-  QPlainTextEdit* Text4() const { return text4_; }
+  SummaryTextBox* Text4() const { return text4_; }
   QCheckBox* Check1() const { return check1_; }
   QGroupBox* Frame1() const { return frame1_; }
   QGroupBox* Frame2() const { return frame2_; }
@@ -105,6 +105,8 @@ class Form1 : public QWidget {
 
   // Rebuilds the copy plan and its text from the lists and the two options.
   void CorrelateListviewsWrapper();
+  // True while a copy run is in progress.
+  bool RunBusy() const { return run_busy_; }
 
  public slots:
   void PushButton1_Click();
@@ -125,6 +127,7 @@ class Form1 : public QWidget {
   void PushButton17_Click();
   void Text1_Change();
   void Check1_Click();
+  void Text1_LostFocus();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -137,6 +140,8 @@ class Form1 : public QWidget {
   void CenterOnScreen();
   // form1_wiring.cpp
   void WireHandlers();
+  // copy/form1_summary.cpp
+  void WireSummaryHandlers();
   // form1_pointer.cpp
   void InstallPointerRules();
   void ApplyPointerCursor();
@@ -147,7 +152,7 @@ class Form1 : public QWidget {
   PathListView* list_view2_ = nullptr;
   PathListView* list_view3_ = nullptr;
   QLineEdit* text1_ = nullptr;
-  QPlainTextEdit* text4_ = nullptr;
+  SummaryTextBox* text4_ = nullptr;
   QCheckBox* check1_ = nullptr;
   QGroupBox* frame1_ = nullptr;
   QGroupBox* frame2_ = nullptr;
@@ -156,6 +161,7 @@ class Form1 : public QWidget {
 
   int mouse_pointer_ = PointerValue::kDefault;
   std::optional<QCursor> custom_pointer_;
+  bool run_busy_ = false;
 };
 
 }  // namespace duplora

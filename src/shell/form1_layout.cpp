@@ -3,11 +3,11 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 
+#include "copy/form1_summary_text.h"
 #include "fs/messages.h"
 #include "lists/path_list_view.h"
 #include "shell/form1.h"
@@ -94,13 +94,9 @@ void Form1::CreateControls() {
   Place(check1_, "Check1");
 
   frame4_ = make_frame("Frame4", Text::kFrame4);
-  text4_ = new QPlainTextEdit(frame4_);
+  // Summary lines are paths: one line each, scrolled sideways rather than wrapped.
+  text4_ = new SummaryTextBox(frame4_);
   Place(text4_, "Text4");
-  // Summary lines are paths: one line each, scrolled sideways rather than wrapped, which
-  // also keeps a text of many thousand lines quick to show.
-  text4_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  text4_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  text4_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   make_button(15, Text::kCopySummary, frame4_);
 
   make_button(2, Text::kStartCopying, this);

@@ -4,10 +4,7 @@
 
 namespace duplora {
 
-void Form1::CorrelateListviewsWrapper() {}
-
 void Form1::PushButton1_Click() {}
-void Form1::PushButton2_Click() {}
 void Form1::PushButton3_Click() {}
 void Form1::PushButton4_Click() {}
 void Form1::PushButton5_Click() {}
@@ -20,7 +17,6 @@ void Form1::PushButton11_Click() {}
 void Form1::PushButton12_Click() {}
 void Form1::PushButton13_Click() {}
 void Form1::PushButton14_Click() {}
-void Form1::PushButton15_Click() {}
 void Form1::PushButton17_Click() {}
 
 }  // namespace duplora

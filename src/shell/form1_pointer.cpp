@@ -5,10 +5,10 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "copy/form1_summary_text.h"
 #include "lists/path_list_view.h"
 #include "shell/form1.h"
 

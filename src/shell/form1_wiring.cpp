@@ -34,6 +34,7 @@ void Form1::WireHandlers() {
   // value really changes.
   connect(text1_, &QLineEdit::textChanged, this, &Form1::Text1_Change);
   connect(check1_, &QCheckBox::stateChanged, this, &Form1::Check1_Click);
+  WireSummaryHandlers();
 }
 
 }  // namespace duplora

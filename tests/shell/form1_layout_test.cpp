@@ -8,13 +8,13 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <map>
 
+#include "copy/form1_summary_text.h"
 #include "lists/path_list_view.h"
 #include "support/qt/form1_harness.h"
 
@@ -107,7 +107,7 @@ TEST(Form1Layout, EveryControlInItsContainerAndPlace) {
     EXPECT_DOUBLE_EQ(font.pointSizeF(), is_button ? 11.25 : 9.0);
     EXPECT_EQ(font.family(), QStringLiteral("Arial"));
   }
-  EXPECT_TRUE(form.Text4()->toPlainText().isEmpty());
+  EXPECT_TRUE(form.Text4()->Text().empty());
   EXPECT_EQ(form.ProgressBar1()->value(), 0);
   EXPECT_EQ(form.ProgressBar1()->maximum(), 100);
 }

@@ -9,11 +9,11 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
+#include "copy/form1_summary_text.h"
 #include "lists/path_list_view.h"
 #include "support/qt/form1_harness.h"
 
