@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "copy_bench_support.h"
 #include "copy/copy_item.h"
 #include "copy/copy_plan.h"
+#include "copy_bench_support.h"
 #include "copy_run_tools.h"
 
 using namespace duplora;

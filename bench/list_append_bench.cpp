@@ -8,7 +8,7 @@
 // ratio to the budget of one second. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "copy/form1_summary_text.h"
 #include "lists/path_list_view.h"
 #include "shell/form1.h"
 #include "shell/qt_ui.h"
@@ -132,14 +133,14 @@ int main(int argc, char** argv) {
       }
       ShowListEnd(*form.ListView1());
     }));
-    QString lines;
+    std::string lines;
     for (const std::string& path : paths) {
-      lines += QString::fromStdString(path + " will be copied to /media/backup" + path);
-      lines += QLatin1Char('\n');
+      lines += path + " will be copied to /media/backup" + path;
+      lines += "\r\n";
     }
     text.push_back(TimeOnFreshWindow([&](duplora::Form1& form) {
-      form.Text4()->setPlainText(lines);
-      form.Text4()->moveCursor(QTextCursor::End);
+      form.Text4()->SetText(lines);
+      form.Text4()->verticalScrollBar()->setValue(form.Text4()->verticalScrollBar()->maximum());
       QCoreApplication::processEvents();
       form.Text4()->viewport()->repaint();
     }));

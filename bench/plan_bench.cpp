@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "copy_bench_support.h"
 #include "copy/copy_plan.h"
+#include "copy_bench_support.h"
 #include "plan_window.h"
 #include "support/literal_plan.h"
 
