@@ -143,10 +143,9 @@ void Bench(const Job& job, const std::vector<Tool>& tools, int runs, bool delete
 
 int main(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv);
-  InitWindowTool(argc, argv, options.window);
   std::vector<Tool> tools = {EngineTool(), CpTool()};
   if (options.window)
-    tools.push_back(WindowTool());
+    tools.push_back(WindowTool(StartWindowSession(argc, argv)));
 
   const std::string root = MakeRunFolder("copy-bench");
   std::printf("Copy run benchmark in %s: %d interleaved runs per job and phase\n", root.c_str(),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,11 @@ struct Tool {
 
 Tool EngineTool();
 Tool CpTool();
-// The window's copy run, offscreen; InitWindowTool makes the application first.
-Tool WindowTool();
-void InitWindowTool(int& argc, char** argv, bool wanted);
+// The window's copy run, offscreen, in a session that holds the application and the
+// window for as long as the tool is kept.
+struct WindowSession;
+std::shared_ptr<WindowSession> StartWindowSession(int& argc, char** argv);
+Tool WindowTool(std::shared_ptr<WindowSession> session);
 
 // Empty when every planned file is in every destination with its size; else what is not.
 std::string CheckCopies(const Job& job, const std::vector<std::string>& destinations);
