@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
   int runs = 21;
   int literal_runs = 1;
   bool window = true;
+  bool engine = true;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--runs" && i + 1 < argc)
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
       literal_runs = std::atoi(argv[++i]);
     else if (a == "--no-window")
       window = false;
+    else if (a == "--window-only")
+      engine = false;
   }
   const Input in = MakeInput();
   const char* keys[] = {"1", ""};
@@ -83,6 +86,8 @@ int main(int argc, char** argv) {
     std::printf("  peak memory after the window keystrokes: %.1f MiB (target < 300 MiB)\n",
                 PeakMemoryMiB());
   }
+  if (!engine)
+    return 0;
 
   std::vector<double> fast[2];
   for (int r = 0; r < runs; ++r) {

@@ -1,10 +1,9 @@
 #include "copy/used_destinations.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <functional>
-
-#include "fs/path_helpers.h"
 
 namespace duplora::Copy {
 
@@ -37,12 +36,13 @@ TextTable::Found TextTable::Insert(std::string_view text, std::int64_t number) {
       const std::string_view kept = arena_.Keep(text);
       entries_.push_back({kept.data(), kept.size(), number});
       slots_[i] = (tag << 32) | entries_.size();
-      return {&entries_.back().number, true};
+      return {entries_.size() - 1, true};
     }
     if ((slot >> 32) == tag) {
-      Entry& entry = entries_[(slot & 0xffffffffu) - 1];
+      const std::size_t index = (slot & 0xffffffffu) - 1;
+      const Entry& entry = entries_[index];
       if (entry.size == text.size() && std::memcmp(entry.data, text.data(), text.size()) == 0) {
-        return {&entry.number, false};
+        return {index, false};
       }
     }
   }
@@ -69,20 +69,28 @@ UsedDestinations::Folder& UsedDestinations::ForFolder(const std::string& folder)
 }
 
 const std::string& UsedDestinations::Claim(Folder& folder, const std::string& file_name) {
-  if (folder.names_.Insert(file_name).added)
+  // A name's own entry keeps the last number handed out for it; 1 until then.
+  const TextTable::Found plain = folder.names_.Insert(file_name, 1);
+  if (plain.added)
     return file_name;
 
-  std::int64_t* last = folder.last_number_.Insert(file_name, 1).number;
-  std::int64_t counter = *last;
-  const std::string stem = Main::RemoveExtension(file_name);
-  const std::string extension = Main::GetExtension(file_name);
+  // The parts RemoveExtension and GetExtension give: split at the last dot unless it is
+  // missing or first, where both parts are the whole name.
+  const std::string_view whole(file_name);
+  const auto dot = whole.rfind('.');
+  const bool split = dot != std::string_view::npos && dot != 0;
+  const std::string_view stem = split ? whole.substr(0, dot) : whole;
+  const std::string_view extension = split ? whole.substr(dot + 1) : whole;
+  std::int64_t counter = folder.names_.Number(plain.entry);
+  char digits[24];
   for (;;) {
     ++counter;
-    name_.assign(stem).append(std::to_string(counter)).append(".").append(extension);
-    if (folder.names_.Insert(name_).added)
+    const auto end = std::to_chars(digits, digits + sizeof digits, counter).ptr;
+    name_.assign(stem).append(digits, end).append(1, '.').append(extension);
+    if (folder.names_.Insert(name_, 1).added)
       break;
   }
-  *last = counter;
+  folder.names_.Number(plain.entry) = counter;
   return name_;
 }
 

@@ -27,13 +27,14 @@ class TextTable {
  public:
   explicit TextTable(TextArena& arena) : arena_(arena) {}
 
-  // Adds the text with the number given when it is new. Answers the number stored with
-  // it (valid until the next Insert) and whether it was added.
+  // Adds the text with the number given when it is new. Answers the text's entry and
+  // whether it was added.
   struct Found {
-    std::int64_t* number;
+    std::size_t entry;
     bool added;
   };
   Found Insert(std::string_view text, std::int64_t number = 0);
+  std::int64_t& Number(std::size_t entry) { return entries_[entry].number; }
 
  private:
   struct Entry {
@@ -54,17 +55,16 @@ class TextTable {
 // exactly when folder + name is. The search gives what a scan through every earlier
 // destination would: the first free number. Numbers found taken for a name in a folder
 // stay taken (the record only grows), so the next search for the same name goes on from
-// the last number it handed out.
+// the last number it handed out, which the name's own entry keeps.
 class UsedDestinations {
  public:
   class Folder {
    public:
-    explicit Folder(TextArena& arena) : names_(arena), last_number_(arena) {}
+    explicit Folder(TextArena& arena) : names_(arena) {}
 
    private:
     friend class UsedDestinations;
-    TextTable names_;
-    TextTable last_number_;  // file name -> the last number handed out for it
+    TextTable names_;  // each with the last number handed out for it as a file name
   };
 
   // The record of one planned folder.
