@@ -25,10 +25,13 @@ struct FileCopyResult {
 // bits and its access and modification times to the nanosecond and is then renamed over
 // the destination. So an existing destination (read-only, or a symbolic link) is replaced
 // whole and never written through; when anything fails it stays as it was and the
-// temporary file is removed. A destination that is the source itself (same device and
-// inode) is left alone and answered as not copied. With fail_if_exists an existing
-// destination is not replaced. Data moves with copy_file_range where the kernel offers
-// it, else with read and write; a file that reports size 0 is read to its end.
+// temporary file is removed. A temporary file that an earlier copy to the same
+// destination left behind when its process was killed is removed on the way. A
+// destination that is the source itself (same device and inode) is left alone and
+// answered as not copied; a source that is not a regular file is refused without being
+// opened. With fail_if_exists an existing destination is not replaced. The copy holds
+// the source's bytes as they were when it was opened (CopyData: holes kept, a source that
+// shrinks meanwhile answered as changed, a file that reports size 0 read to its end).
 FileCopyResult CopyFileChecked(const std::string& source, const std::string& destination,
                                bool fail_if_exists = false, const CopyYield& yield = {});
 

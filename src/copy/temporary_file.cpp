@@ -1,0 +1,126 @@
+#include "copy/temporary_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+
+#include "copy/copy_file.h"
+
+namespace duplora::Copy {
+
+namespace {
+
+constexpr const char* kTemporaryPrefix = ".duplora-";
+constexpr std::size_t kTemporaryRandomLength = 8;
+// Names derived from the destination name, tried first; then random ones.
+constexpr int kDerivedNames = 4;
+constexpr int kRandomNames = 100;
+
+std::uint64_t Mix(std::uint64_t z) {
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31);
+}
+
+std::uint64_t NextRandom() {
+  // splitmix64 over a per-process sequence seeded from the clock and the process id; the
+  // name only has to be unlikely to exist, O_EXCL does the rest.
+  static std::atomic<std::uint64_t> state{[] {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_nsec) ^
+           (static_cast<std::uint64_t>(now.tv_sec) << 32) ^
+           (static_cast<std::uint64_t>(getpid()) << 16);
+  }()};
+  return Mix(state.fetch_add(0x9e3779b97f4a7c15ULL) + 0x9e3779b97f4a7c15ULL);
+}
+
+std::string TemporaryName(std::uint64_t bits) {
+  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string name = kTemporaryPrefix;
+  for (std::size_t i = 0; i < kTemporaryRandomLength; ++i, bits /= 36)
+    name += kAlphabet[bits % 36];
+  return name;
+}
+
+// The n-th name derived from a destination name (FNV-1a of its bytes, mixed with n).
+std::string DerivedName(const std::string& destination_name, int n) {
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (unsigned char c : destination_name)
+    hash = (hash ^ c) * 0x100000001b3ULL;
+  return TemporaryName(Mix(hash + static_cast<std::uint64_t>(n)));
+}
+
+int OpenNew(int dir_fd, const std::string& name) {
+  return ::openat(dir_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+}
+
+// Removes the temporary file of a copy that ended without finishing: a regular file of
+// this user that nobody holds locked. Answers true when it is gone.
+bool RemoveIfAbandoned(int dir_fd, const std::string& name) {
+  const int fd =
+      ::openat(dir_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  bool removed = false;
+  struct stat held;
+  struct stat now;
+  if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+      ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      ::fstatat(dir_fd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+      now.st_dev == held.st_dev && now.st_ino == held.st_ino) {
+    removed = ::unlinkat(dir_fd, name.c_str(), 0) == 0;
+  }
+  ::close(fd);
+  return removed;
+}
+
+}  // namespace
+
+std::string NewTemporaryPath(const std::string& folder) {
+  const std::string name = TemporaryName(NextRandom());
+  return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+bool IsCopyTemporaryName(const std::string& name) {
+  return name.size() == std::char_traits<char>::length(kTemporaryPrefix) + kTemporaryRandomLength &&
+         name.rfind(kTemporaryPrefix, 0) == 0;
+}
+
+int CreateTemporaryFor(int dir_fd, const std::string& destination_name,
+                       std::string& temporary_name) {
+  for (int n = 0; n < kDerivedNames; ++n) {
+    temporary_name = DerivedName(destination_name, n);
+    int fd = OpenNew(dir_fd, temporary_name);
+    if (fd < 0 && errno == EEXIST && RemoveIfAbandoned(dir_fd, temporary_name))
+      fd = OpenNew(dir_fd, temporary_name);
+    if (fd >= 0) {
+      // Held until the descriptor closes, also when the process is killed: the mark of a
+      // copy still at work. A file system without locks only loses the clean-up.
+      ::flock(fd, LOCK_EX | LOCK_NB);
+      return fd;
+    }
+    if (errno != EEXIST)
+      return -1;
+  }
+  for (int n = 0; n < kRandomNames; ++n) {
+    temporary_name = TemporaryName(NextRandom());
+    const int fd = OpenNew(dir_fd, temporary_name);
+    if (fd >= 0) {
+      ::flock(fd, LOCK_EX | LOCK_NB);
+      return fd;
+    }
+    if (errno != EEXIST)
+      return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+}  // namespace duplora::Copy

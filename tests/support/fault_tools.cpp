@@ -1,0 +1,250 @@
+#include "support/fault_tools.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <stdexcept>
+
+#include "copy/copy_plan.h"
+#include "support/temp_dir.h"
+
+namespace duplora::testing {
+
+namespace {
+
+std::string Join(const std::string& folder, const std::string& name) {
+  return folder.empty() ? name : folder + "/" + name;
+}
+
+std::string LinkTarget(const std::string& path) {
+  std::string target(4096, '\0');
+  const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+  target.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
+  return target;
+}
+
+void SnapshotInto(const std::string& root, const std::string& relative, TreeSnapshot& out) {
+  const std::string folder = relative.empty() ? root : root + "/" + relative;
+  for (const auto& name : Names(folder)) {
+    const std::string rel = Join(relative, name);
+    const std::string full = root + "/" + rel;
+    struct stat st {};
+    if (::lstat(full.c_str(), &st) != 0)
+      continue;
+    TreeEntry entry;
+    entry.mode = st.st_mode & 07777;
+    if (S_ISREG(st.st_mode)) {
+      entry.type = 'f';
+      entry.content = ReadFile(full);
+    } else if (S_ISDIR(st.st_mode)) {
+      entry.type = 'd';
+    } else if (S_ISLNK(st.st_mode)) {
+      entry.type = 'l';
+      entry.content = LinkTarget(full);
+    } else if (S_ISFIFO(st.st_mode)) {
+      entry.type = 'p';
+    } else if (S_ISSOCK(st.st_mode)) {
+      entry.type = 's';
+    } else {
+      entry.type = 'o';
+    }
+    out[rel] = entry;
+    if (entry.type == 'd')
+      SnapshotInto(root, rel, out);
+  }
+}
+
+// A small generator whose stream depends on the seed: splitmix64.
+std::uint64_t Mix(std::uint64_t z) {
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31);
+}
+
+}  // namespace
+
+TreeSnapshot Snapshot(const std::string& root) {
+  TreeSnapshot out;
+  SnapshotInto(root, "", out);
+  return out;
+}
+
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..")
+        names.push_back(name);
+    }
+    ::closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> TemporaryFilesBelow(const std::string& root) {
+  std::vector<std::string> found;
+  for (const auto& [relative, entry] : Snapshot(root)) {
+    const auto slash = relative.rfind('/');
+    const std::string name = slash == std::string::npos ? relative : relative.substr(slash + 1);
+    if (Copy::IsCopyTemporaryName(name))
+      found.push_back(relative);
+  }
+  return found;
+}
+
+std::string PatternBytes(std::size_t size, std::uint32_t seed) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; i += 8) {
+    const std::uint64_t word = Mix((static_cast<std::uint64_t>(seed) << 40) ^ (i / 8));
+    for (std::size_t b = 0; b < 8 && i + b < size; ++b)
+      bytes[i + b] = static_cast<char>(word >> (8 * b));
+  }
+  return bytes;
+}
+
+std::string WritePatternFile(const std::string& path, std::size_t size, std::uint32_t seed) {
+  const std::string bytes = PatternBytes(size, seed);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0)
+    throw std::runtime_error("cannot create " + path);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) {
+      ::close(fd);
+      throw std::runtime_error("cannot write " + path);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return path;
+}
+
+bool HoldsPattern(const std::string& path, std::size_t size, std::uint32_t seed) {
+  const std::string bytes = ReadFile(path);
+  return bytes.size() == size && bytes == PatternBytes(size, seed);
+}
+
+ChildResult RunInChild(const std::function<std::string()>& work, int timeout_seconds) {
+  int pipe_fds[2];
+  if (::pipe2(pipe_fds, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
+  const pid_t pid = ::fork();
+  if (pid < 0)
+    throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    ::close(pipe_fds[0]);
+    std::string answer;
+    try {
+      answer = work();
+    } catch (const std::exception& e) {
+      answer = std::string("exception: ") + e.what();
+    }
+    std::size_t done = 0;
+    while (done < answer.size()) {
+      const ssize_t n = ::write(pipe_fds[1], answer.data() + done, answer.size() - done);
+      if (n <= 0)
+        break;
+      done += static_cast<std::size_t>(n);
+    }
+    ::_exit(0);
+  }
+  ::close(pipe_fds[1]);
+  ChildResult result;
+  // Read the answer while waiting, so a large one cannot block the child; give up at the
+  // deadline and kill the child.
+  timespec start{};
+  ::clock_gettime(CLOCK_MONOTONIC, &start);
+  ::fcntl(pipe_fds[0], F_SETFL, O_NONBLOCK);
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(pipe_fds[0], buffer, sizeof buffer);
+    if (n > 0) {
+      result.output.append(buffer, static_cast<std::size_t>(n));
+      continue;
+    }
+    int status = 0;
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) {
+      while (::read(pipe_fds[0], buffer, sizeof buffer) > 0) {
+      }
+      result.exited = WIFEXITED(status);
+      result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+      break;
+    }
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    if (now.tv_sec - start.tv_sec >= timeout_seconds) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      result.timed_out = true;
+      result.signal = SIGKILL;
+      break;
+    }
+    ::usleep(2000);
+  }
+  ::close(pipe_fds[0]);
+  return result;
+}
+
+bool BecomeUnprivileged() {
+  if (::geteuid() != 0)
+    return true;
+  constexpr uid_t kNobody = 65534;
+  return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 &&
+         ::geteuid() == kNobody;
+}
+
+void OpenToOthers(const std::string& root) {
+  ::chmod(root.c_str(), 0755);
+  for (const auto& [relative, entry] : Snapshot(root)) {
+    const std::string full = root + "/" + relative;
+    if (entry.type == 'd')
+      ::chmod(full.c_str(), 0755);
+    else if (entry.type == 'f')
+      ::chmod(full.c_str(), 0644);
+  }
+}
+
+PlanRun RunItems(const std::vector<std::string>& item_texts,
+                 const std::function<void(std::size_t)>& before_item,
+                 const Copy::CopyYield& yield) {
+  PlanRun run;
+  Copy::ItemHooks hooks;
+  hooks.yield = yield;
+  hooks.report = [&](Copy::ItemStage, const std::string& text) { run.reports.push_back(text); };
+  hooks.folder_missing = [&](const std::string& folder) {
+    run.reports.push_back("missing folder " + folder);
+  };
+  for (std::size_t k = 0; k < item_texts.size(); ++k) {
+    if (before_item)
+      before_item(k);
+    run.outcomes.push_back(Copy::CopyPlannedItem(Copy::SplitSummaryItem(item_texts[k]), hooks));
+  }
+  return run;
+}
+
+std::vector<std::string> PlanItems(const std::vector<std::string>& sources,
+                                   const std::vector<std::string>& destinations,
+                                   const std::string& preserve, bool duplicate) {
+  return Copy::SummaryItems({sources, destinations, preserve, duplicate, PathStyle::Posix});
+}
+
+std::string OutcomeLines(const PlanRun& run) {
+  std::string text;
+  for (const auto& outcome : run.outcomes)
+    text += outcome.copied ? "ok\n" : "failed: " + outcome.reason + "\n";
+  return text;
+}
+
+}  // namespace duplora::testing

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "copy/copy_item.h"
+
+// Tools for the tests that make copies fail on purpose: snapshots of folder trees to
+// check byte for byte that nothing was lost, forked children with limits or another user
+// id, and a run over a plan as the window makes it.
+namespace duplora::testing {
+
+// One entry of a folder tree as lstat and a read see it.
+struct TreeEntry {
+  char type = '?';      // 'f' file, 'd' folder, 'l' link, 'p' fifo, 's' socket, 'o' other
+  std::string content;  // a file's bytes, a link's target
+  mode_t mode = 0;      // permission bits
+  bool operator==(const TreeEntry&) const = default;
+};
+using TreeSnapshot = std::map<std::string, TreeEntry>;  // by path relative to the root
+
+// Every entry below root (root itself not included), links not followed.
+TreeSnapshot Snapshot(const std::string& root);
+
+// The names in one folder, sorted.
+std::vector<std::string> Names(const std::string& folder);
+
+// Paths below root (relative) whose name is a temporary name of the copy.
+std::vector<std::string> TemporaryFilesBelow(const std::string& root);
+
+// Bytes that tell every offset of a file apart, different for each seed, so a copy that
+// mixes two versions or shifts a block is seen.
+std::string PatternBytes(std::size_t size, std::uint32_t seed);
+// Writes PatternBytes(size, seed) to path in large pieces; answers path.
+std::string WritePatternFile(const std::string& path, std::size_t size, std::uint32_t seed);
+// True when the file holds exactly PatternBytes(size, seed).
+bool HoldsPattern(const std::string& path, std::size_t size, std::uint32_t seed);
+
+// What a forked child did.
+struct ChildResult {
+  bool exited = false;     // it ended by itself
+  int status = -1;         // its exit status when it did
+  int signal = 0;          // the signal that ended it otherwise
+  bool timed_out = false;  // it was still running after the time allowed and was killed
+  std::string output;      // what the work answered
+};
+
+// Runs work in a forked child and hands its answer back. The child is killed after
+// timeout_seconds, so nothing a test provokes can hang the suite.
+ChildResult RunInChild(const std::function<std::string()>& work, int timeout_seconds = 60);
+
+// In a child: gives up root for the unprivileged user 65534, so permission bits count.
+// Answers false when that fails (a process that is not root is unprivileged already).
+bool BecomeUnprivileged();
+
+// Lets the unprivileged user reach and read everything below root (folders 0755, files
+// 0644), the way a test prepares a tree before refusing parts of it.
+void OpenToOthers(const std::string& root);
+
+// One run over planned items as the copy run makes it: each item taken apart from its
+// summary text and copied; `before_item` runs before item k (0-based) when given.
+struct PlanRun {
+  std::vector<Copy::ItemOutcome> outcomes;  // one per item, in order
+  std::vector<std::string> reports;         // every failure the items reported on the way
+};
+PlanRun RunItems(const std::vector<std::string>& item_texts,
+                 const std::function<void(std::size_t)>& before_item = {},
+                 const Copy::CopyYield& yield = {});
+
+// The summary items of every source into every destination folder.
+std::vector<std::string> PlanItems(const std::vector<std::string>& sources,
+                                   const std::vector<std::string>& destinations,
+                                   const std::string& preserve = "0", bool duplicate = false);
+
+// The outcomes of a run as text, one line per item: "ok" or "failed: reason", so a child
+// can hand them back.
+std::string OutcomeLines(const PlanRun& run);
+
+}  // namespace duplora::testing
