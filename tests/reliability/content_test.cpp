@@ -122,7 +122,8 @@ TEST(CopyContent, ALargeSparseFileIsCopiedByteForByteAndStaysSparse) {
     ::close(fd);
   }
   const off_t source_allocated = Allocated(source);
-  ASSERT_LT(source_allocated, 64 * static_cast<off_t>(kMiB)) << "the file system keeps no holes";
+  if (source_allocated >= 64 * static_cast<off_t>(kMiB))
+    GTEST_SKIP() << "the temporary folder's file system keeps no holes";
   WritePatternFile(tmp / "old.bin", kMiB, 9);
 
   const auto copied = Copy::CopyFileChecked(source, tmp / "old.bin");
