@@ -163,6 +163,31 @@ TEST(CopyFileChecked, LargeFileMovesInChunksWithYieldsBetween) {
   ::unlink(shm_source.c_str());
 }
 
+TEST(CopyFileChecked, WritesAnOwnerOnlyTemporaryAndReplacesOnlyAtTheEnd) {
+  TempDir tmp;
+  const std::string source = tmp.Write("big.bin", std::string(3 * kCopyChunkBytes, 'b'));
+  ::chmod(source.c_str(), 0644);
+  const std::string destination = tmp.Write("dst/big.bin", "old");
+  int looks = 0;
+  const FileCopyResult result = CopyFileChecked(source, destination, false, [&] {
+    ++looks;
+    EXPECT_EQ(ReadFile(destination), "old");
+    std::vector<std::string> temporaries;
+    for (const auto& name : Names(tmp / "dst")) {
+      if (IsCopyTemporaryName(name))
+        temporaries.push_back(name);
+    }
+    ASSERT_EQ(temporaries.size(), 1u);
+    EXPECT_LT(temporaries[0].size(), 20u);
+    EXPECT_EQ(Lstat(tmp / ("dst/" + temporaries[0])).st_mode & 07777, 0600u);
+  });
+  EXPECT_TRUE(result.copied) << result.reason;
+  EXPECT_GE(looks, 2);
+  EXPECT_EQ(Lstat(destination).st_size, static_cast<off_t>(3 * kCopyChunkBytes));
+  EXPECT_EQ(Lstat(destination).st_mode & 07777, 0644u);
+  ExpectNoTemporaryLeft(tmp / "dst");
+}
+
 TEST(CopyFileChecked, NeverCopiesAFileOntoItself) {
   TempDir tmp;
   const std::string source = tmp.Write("dir/same.txt", "precious");
