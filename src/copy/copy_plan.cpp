@@ -116,7 +116,21 @@ std::vector<std::string> CorrelateListviews(const PlanInputs& in) {
 
 std::vector<std::string> SummaryItems(const PlanInputs& in) {
   std::vector<std::string> items;
-  items.reserve(in.sources.size() * in.destinations.size());
+  SummaryItems(in, items);
+  return items;
+}
+
+void SummaryItems(const PlanInputs& in, std::vector<std::string>& items) {
+  const std::size_t pairs = in.sources.size() * in.destinations.size();
+  if (items.size() > pairs)
+    items.resize(pairs);
+  items.reserve(pairs);
+  std::size_t next = 0;
+  const auto slot = [&]() -> std::string& {
+    if (next == items.size())
+      items.emplace_back();
+    return items[next++];
+  };
   // A raw item holds the separator token just once unless a source or a destination entry
   // holds its core text; only such pairs need the token turned afterwards.
   std::vector<bool> destination_has_core;
@@ -125,21 +139,27 @@ std::vector<std::string> SummaryItems(const PlanInputs& in) {
   }
   const std::string* last_source = nullptr;
   bool source_has_core = false;
+  // Should the build fail halfway, items keeps only what this build made.
+  struct KeepMade {
+    std::vector<std::string>& items;
+    const std::size_t& made;
+    ~KeepMade() { items.resize(made); }
+  } keep_made{items, next};
   PlanPairs(in, [&](const std::string& source, std::size_t d, const std::string& folder,
                     const std::string& name) {
     if (&source != last_source) {
       last_source = &source;
       source_has_core = source.find(kTokenCore) != std::string::npos;
     }
+    std::string& item = slot();
     if (source_has_core || destination_has_core[d]) {
       std::vector<std::string> one = {Joined(source, kRawSeparator, folder, name)};
       RawItemsToSummaryItems(one);
-      items.push_back(std::move(one.front()));
+      item = std::move(one.front());
     } else {
-      items.push_back(Joined(source, kWillBeCopiedTo, folder, name));
+      item.assign(source).append(kWillBeCopiedTo).append(folder).append(name);
     }
   });
-  return items;
 }
 
 void RawItemsToSummaryItems(std::vector<std::string>& items) {
@@ -163,14 +183,19 @@ void RawItemsToSummaryItems(std::vector<std::string>& items) {
 }
 
 std::string SummaryText(const std::vector<std::string>& items) {
+  std::string text;
+  SummaryText(items, text);
+  return text;
+}
+
+void SummaryText(const std::vector<std::string>& items, std::string& text) {
   std::size_t size = 0;
   for (const auto& item : items)
     size += item.size() + 2;
-  std::string text;
+  text.clear();
   text.reserve(size);
   for (const auto& item : items)
     text.append(item).append("\r\n");
-  return text;
 }
 
 }  // namespace duplora::Copy

@@ -42,6 +42,9 @@ std::string PlannedFolder(const std::string& destination, const std::string& lev
 // The summary item texts of the plan, source + kWillBeCopiedTo + planned destination:
 // the raw items after RawItemsToSummaryItems, made without the raw step.
 std::vector<std::string> SummaryItems(const PlanInputs& inputs);
+// The same into items, whose texts are overwritten in place (their memory reused) and
+// which ends up with one text per pair.
+void SummaryItems(const PlanInputs& inputs, std::vector<std::string>& items);
 
 // Turns raw items into summary item texts in place: every kRawSeparator becomes
 // kWillBeCopiedTo.
@@ -49,5 +52,7 @@ void RawItemsToSummaryItems(std::vector<std::string>& items);
 
 // The summary text: every item text followed by CR LF.
 std::string SummaryText(const std::vector<std::string>& items);
+// The same into text, whose memory is reused.
+void SummaryText(const std::vector<std::string>& items, std::string& text);
 
 }  // namespace duplora::Copy

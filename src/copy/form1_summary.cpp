@@ -49,23 +49,25 @@ void Form1::WireSummaryHandlers() {
 
 void Form1::CorrelateListviewsWrapper() {
   ErrorTrap trap(ui(), "Copy", "CorrelateListviewsWrapper");
-  trap.Step(100, [&] { list_view3_->Clear(); });
-  trap.Step(102, [&] { text4_->SetText({}); });
+  // The old items and text are taken out rather than freed: the new ones are written into
+  // their memory, which spares a hundred thousand allocations on a large plan.
+  std::vector<std::string> items;
+  std::string text;
+  trap.Step(100, [&] { items = list_view3_->Model().TakeAll(); });
+  trap.Step(102, [&] { text = text4_->TakeText(); });
   if (list_view1_->Count() == 0 || list_view2_->Count() == 0)
     return;
 
-  std::vector<std::string> items;
   trap.Step(104, [&] {
     ErrorTrap plan_trap(ui(), "Copy", "CorrelateListviews");
     plan_trap.Step(100, [&] {
       const Copy::PlanInputs inputs{list_view1_->Items(), list_view2_->Items(),
                                     ToNative(text1_->text()), check1_->checkState() == Qt::Checked,
                                     kNativePathStyle};
-      items = Copy::SummaryItems(inputs);
+      Copy::SummaryItems(inputs, items);
     });
   });
-  std::string text;
-  trap.Step(106, [&] { text = Copy::SummaryText(items); });
+  trap.Step(106, [&] { Copy::SummaryText(items, text); });
   trap.Step(108, [&] { list_view3_->AppendMany(std::move(items)); });
   trap.Step(110, [&] { text4_->SetText(std::move(text)); });
 }

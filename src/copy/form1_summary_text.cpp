@@ -61,6 +61,12 @@ void SummaryTextBox::SetText(std::string text) {
   viewport()->update();
 }
 
+std::string SummaryTextBox::TakeText() {
+  std::string taken = std::move(text_);
+  SetText({});
+  return taken;
+}
+
 std::string_view SummaryTextBox::Line(int index) const {
   const std::size_t start = line_starts_[static_cast<std::size_t>(index)];
   std::size_t end = static_cast<std::size_t>(index) + 1 < line_starts_.size()

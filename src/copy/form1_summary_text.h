@@ -17,6 +17,8 @@ class SummaryTextBox : public QAbstractScrollArea {
 
   const std::string& Text() const { return text_; }
   void SetText(std::string text);
+  // Empties the box and hands its text over, so that its memory can be reused.
+  std::string TakeText();
 
   // The lines shown, without their CR LF; a text that ends with CR LF has no empty line
   // after it.

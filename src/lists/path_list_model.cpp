@@ -58,6 +58,14 @@ void PathListModel::Clear() {
   endResetModel();
 }
 
+std::vector<std::string> PathListModel::TakeAll() {
+  beginResetModel();
+  std::vector<std::string> taken = std::move(entries_);
+  entries_.clear();
+  endResetModel();
+  return taken;
+}
+
 void PathListModel::SetText(int row, std::string text) {
   if (row < 0 || row >= Count())
     return;

@@ -27,6 +27,9 @@ class PathListModel : public QAbstractTableModel {
   // 0-based row; rows out of range are ignored.
   void RemoveRow(int row);
   void Clear();
+  // Empties the list like Clear and hands its entries over, so that a caller can refill
+  // them in place (their memory reused) and append them again.
+  std::vector<std::string> TakeAll();
   void SetText(int row, std::string text);
 
   int Count() const { return static_cast<int>(entries_.size()); }

@@ -238,6 +238,21 @@ TEST(CopyPlan, SourceMajorItemsAndSummaryText) {
   EXPECT_EQ(SummaryText({}), "");
 }
 
+TEST(CopyPlan, ItemsAndTextWrittenOverEarlierOnes) {
+  const Strings sources = {"/a/1.txt", "/b/1.txt"};
+  const PlanInputs inputs{sources, {"/t", "/u"}, "0", true, PathStyle::Posix};
+  const Strings fresh = SummaryItems(inputs);
+  for (const std::size_t earlier : {0u, 1u, 4u, 9u}) {
+    SCOPED_TRACE(earlier);
+    Strings items(earlier, std::string(300, 'x'));
+    SummaryItems(inputs, items);
+    EXPECT_EQ(items, fresh);
+    std::string text(5000, 'y');
+    SummaryText(items, text);
+    EXPECT_EQ(text, SummaryText(fresh));
+  }
+}
+
 TEST(CopyPlan, EveryRawSeparatorBecomesTheJoiningText) {
   // A source whose name holds the separator token is turned with the rest.
   Strings items =
