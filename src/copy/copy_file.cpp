@@ -81,6 +81,11 @@ std::string ParentFolder(const std::string& path) {
 
 FileCopyResult CopyFileChecked(const std::string& source, const std::string& destination,
                                bool fail_if_exists, const CopyYield& yield) {
+  // The system reads a path only up to a NUL byte: such a path names another file.
+  if (destination.find('\0') != std::string::npos)
+    return Failed(EINVAL);
+  if (source.find('\0') != std::string::npos)
+    return SourceFailed(ENOENT);
   // Only a regular file is opened: opening a device can have effects of its own.
   struct stat from;
   if (::stat(source.c_str(), &from) != 0)

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "copy/copy_plan.h"
 #include "copy/folder_copy.h"
@@ -18,6 +19,10 @@ namespace {
 
 constexpr int kFolderAttempts = 10;
 constexpr std::size_t kListedFailures = 10;
+
+bool HoldsNul(const std::string& path) {
+  return path.find('\0') != std::string::npos;
+}
 
 ItemOutcome NotCopied(const std::string& destination, std::string reason) {
   return {destination, false, std::move(reason)};
@@ -97,6 +102,15 @@ PlannedCopy SplitSummaryItem(const std::string& item_text) {
           item_text.substr(at + length, end == std::string::npos ? end : end - at - length)};
 }
 
+PlannedCopy SplitSummaryItem(const std::string& item_text, std::size_t source_length) {
+  const std::string_view joiner(kWillBeCopiedTo);
+  if (source_length > item_text.size() ||
+      item_text.compare(source_length, joiner.size(), joiner) != 0) {
+    return SplitSummaryItem(item_text);
+  }
+  return {item_text.substr(0, source_length), item_text.substr(source_length + joiner.size())};
+}
+
 bool IsFolderItem(const PlannedCopy& item, PathStyle style) {
   const char sep = Separator(style);
   return !item.source.empty() && item.source.back() == sep && !item.destination.empty() &&
@@ -108,6 +122,12 @@ std::string ProgressCaption(const std::string& item_text, PathStyle style) {
 }
 
 ItemOutcome CopyPlannedItem(const PlannedCopy& item, const ItemHooks& hooks) {
+  // A path holding a NUL byte names no file: the system would take it only up to that
+  // byte, which names another file or folder than the one planned.
+  if (HoldsNul(item.destination))
+    return NotCopied(item.destination, SystemErrorText(EINVAL));
+  if (HoldsNul(item.source))
+    return NotCopied(item.destination, Text::kSourceNotFound);
   return IsFolderItem(item) ? CopyFolderItem(item, hooks) : CopyFileItem(item, hooks);
 }
 

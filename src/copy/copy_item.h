@@ -18,6 +18,10 @@ struct PlannedCopy {
   std::string destination;
 };
 PlannedCopy SplitSummaryItem(const std::string& item_text);
+// The same item taken apart where its source part ends (a length SummaryItems recorded
+// for an item whose names hold the joining text); at the first occurrence when the text
+// holds none there.
+PlannedCopy SplitSummaryItem(const std::string& item_text, std::size_t source_length);
 
 // Both paths end with a separator: the item copies a whole folder.
 bool IsFolderItem(const PlannedCopy& item, PathStyle style = kNativePathStyle);

@@ -102,6 +102,29 @@ std::string Joined(const std::string& source, std::string_view joiner, const std
   return item;
 }
 
+// A raw item with every separator token turned into the joining text, as
+// RawItemsToSummaryItems makes it. `split` comes in as the place of the item's own
+// separator in the raw text and goes out as the place of its joining text, or npos when a
+// token that began earlier took part of it.
+std::string TurnTokens(const std::string& raw, std::size_t& split) {
+  const std::string_view from(kRawSeparator);
+  const std::string_view to(kWillBeCopiedTo);
+  const std::size_t own = split;
+  split = std::string::npos;
+  std::string out;
+  out.reserve(raw.size());
+  std::size_t start = 0;
+  for (auto at = raw.find(from); at != std::string::npos; at = raw.find(from, start)) {
+    out.append(raw, start, at - start);
+    if (at == own)
+      split = out.size();
+    out.append(to);
+    start = at + from.size();
+  }
+  out.append(raw, start);
+  return out;
+}
+
 }  // namespace
 
 std::vector<std::string> CorrelateListviews(const PlanInputs& in) {
@@ -114,17 +137,19 @@ std::vector<std::string> CorrelateListviews(const PlanInputs& in) {
   return raw;
 }
 
-std::vector<std::string> SummaryItems(const PlanInputs& in) {
+std::vector<std::string> SummaryItems(const PlanInputs& in, SummarySplits* splits) {
   std::vector<std::string> items;
-  SummaryItems(in, items);
+  SummaryItems(in, items, splits);
   return items;
 }
 
-void SummaryItems(const PlanInputs& in, std::vector<std::string>& items) {
+void SummaryItems(const PlanInputs& in, std::vector<std::string>& items, SummarySplits* splits) {
   const std::size_t pairs = in.sources.size() * in.destinations.size();
   if (items.size() > pairs)
     items.resize(pairs);
   items.reserve(pairs);
+  if (splits != nullptr)
+    splits->clear();
   std::size_t next = 0;
   const auto slot = [&]() -> std::string& {
     if (next == items.size())
@@ -132,13 +157,18 @@ void SummaryItems(const PlanInputs& in, std::vector<std::string>& items) {
     return items[next++];
   };
   // A raw item holds the separator token just once unless a source or a destination entry
-  // holds its core text; only such pairs need the token turned afterwards.
+  // holds its core text; only such pairs need the token turned afterwards. An item holds
+  // the joining text more than once only when an entry holds it (a planned destination is
+  // made of a destination entry and parts of the source).
   std::vector<bool> destination_has_core;
+  std::vector<bool> destination_has_joiner;
   for (const auto& destination : in.destinations) {
     destination_has_core.push_back(destination.find(kTokenCore) != std::string::npos);
+    destination_has_joiner.push_back(destination.find(kWillBeCopiedTo) != std::string::npos);
   }
   const std::string* last_source = nullptr;
   bool source_has_core = false;
+  bool source_has_joiner = false;
   // Should the build fail halfway, items keeps only what this build made.
   struct KeepMade {
     std::vector<std::string>& items;
@@ -150,14 +180,23 @@ void SummaryItems(const PlanInputs& in, std::vector<std::string>& items) {
     if (&source != last_source) {
       last_source = &source;
       source_has_core = source.find(kTokenCore) != std::string::npos;
+      source_has_joiner = source.find(kWillBeCopiedTo) != std::string::npos;
     }
     std::string& item = slot();
+    std::size_t split = source.size();
     if (source_has_core || destination_has_core[d]) {
-      std::vector<std::string> one = {Joined(source, kRawSeparator, folder, name)};
-      RawItemsToSummaryItems(one);
-      item = std::move(one.front());
+      item = TurnTokens(Joined(source, kRawSeparator, folder, name), split);
     } else {
       item.assign(source).append(kWillBeCopiedTo).append(folder).append(name);
+    }
+    if (splits != nullptr && split != std::string::npos &&
+        (source_has_joiner || destination_has_joiner[d] || source_has_core ||
+         destination_has_core[d])) {
+      const std::size_t first = item.find(kWillBeCopiedTo);
+      if (first != std::string::npos &&
+          item.find(kWillBeCopiedTo, first + 1) != std::string::npos) {
+        splits->emplace(next - 1, split);
+      }
     }
   });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "fs/path_style.h"
@@ -39,12 +40,20 @@ std::string LevelPrefix(const std::string& source, double preserve, PathStyle st
 std::string PlannedFolder(const std::string& destination, const std::string& level_prefix,
                           PathStyle style);
 
+// Where the source part of a summary item ends, by item index (from 0), for the items
+// whose text holds kWillBeCopiedTo more than once because a name holds it.
+using SummarySplits = std::unordered_map<std::size_t, std::size_t>;
+
 // The summary item texts of the plan, source + kWillBeCopiedTo + planned destination:
-// the raw items after RawItemsToSummaryItems, made without the raw step.
-std::vector<std::string> SummaryItems(const PlanInputs& inputs);
+// the raw items after RawItemsToSummaryItems, made without the raw step. With `splits`,
+// the items that a split at the first kWillBeCopiedTo would take apart wrongly are
+// recorded there, so that the run copies each pair as planned (SplitSummaryItem with the
+// source length).
+std::vector<std::string> SummaryItems(const PlanInputs& inputs, SummarySplits* splits = nullptr);
 // The same into items, whose texts are overwritten in place (their memory reused) and
 // which ends up with one text per pair.
-void SummaryItems(const PlanInputs& inputs, std::vector<std::string>& items);
+void SummaryItems(const PlanInputs& inputs, std::vector<std::string>& items,
+                  SummarySplits* splits = nullptr);
 
 // Turns raw items into summary item texts in place: every kRawSeparator becomes
 // kWillBeCopiedTo.

@@ -101,7 +101,12 @@ void Form1::PushButton2_Click() {
     }
     trap.Step(Step::kItemYield, [&] { ui().DoEvents(); });
     trap.Step(Step::kCopy, [&] {
-      Copy::ItemOutcome outcome = Copy::CopyPlannedItem(Copy::SplitSummaryItem(item_text), hooks);
+      // An item whose names hold the joining text is taken apart where the plan put it.
+      const auto split = summary_splits_.find(static_cast<std::size_t>(k - 1));
+      const Copy::PlannedCopy planned = split == summary_splits_.end()
+                                            ? Copy::SplitSummaryItem(item_text)
+                                            : Copy::SplitSummaryItem(item_text, split->second);
+      Copy::ItemOutcome outcome = Copy::CopyPlannedItem(planned, hooks);
       if (!outcome.copied)
         not_copied.push_back(std::move(outcome));
     });

@@ -53,7 +53,10 @@ void Form1::CorrelateListviewsWrapper() {
   // their memory, which spares a hundred thousand allocations on a large plan.
   std::vector<std::string> items;
   std::string text;
-  trap.Step(100, [&] { items = list_view3_->Model().TakeAll(); });
+  trap.Step(100, [&] {
+    items = list_view3_->Model().TakeAll();
+    summary_splits_.clear();
+  });
   trap.Step(102, [&] { text = text4_->TakeText(); });
   if (list_view1_->Count() == 0 || list_view2_->Count() == 0)
     return;
@@ -64,7 +67,7 @@ void Form1::CorrelateListviewsWrapper() {
       const Copy::PlanInputs inputs{list_view1_->Items(), list_view2_->Items(),
                                     ToNative(text1_->text()), check1_->checkState() == Qt::Checked,
                                     kNativePathStyle};
-      Copy::SummaryItems(inputs, items);
+      Copy::SummaryItems(inputs, items, &summary_splits_);
     });
   });
   trap.Step(106, [&] { Copy::SummaryText(items, text); });

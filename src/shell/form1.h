@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "fs/error_trap.h"
 #include "fs/settings.h"
@@ -162,6 +163,9 @@ class Form1 : public QWidget {
   int mouse_pointer_ = PointerValue::kDefault;
   std::optional<QCursor> custom_pointer_;
   bool run_busy_ = false;
+  // Where the source part ends in the summary items whose names hold the joining text,
+  // rebuilt with the summary list (Copy::SummaryItems).
+  std::unordered_map<std::size_t, std::size_t> summary_splits_;
 };
 
 }  // namespace duplora

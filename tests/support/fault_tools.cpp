@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
+#include <limits.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <stdexcept>
 
 #include "copy/copy_plan.h"
@@ -216,9 +219,26 @@ void OpenToOthers(const std::string& root) {
   }
 }
 
+InEmptyWorkingFolder::InEmptyWorkingFolder() {
+  char saved[PATH_MAX];
+  saved_ = ::getcwd(saved, sizeof saved) != nullptr ? saved : "/";
+  char folder[] = "/tmp/duplora-cwd-XXXXXX";
+  if (::mkdtemp(folder) == nullptr)
+    throw std::runtime_error("mkdtemp failed");
+  folder_ = folder;
+  EXPECT_EQ(::chdir(folder_.c_str()), 0);
+}
+
+InEmptyWorkingFolder::~InEmptyWorkingFolder() {
+  EXPECT_EQ(::chdir(saved_.c_str()), 0);
+  EXPECT_EQ(Names(folder_), std::vector<std::string>{}) << "written in the working folder";
+  std::error_code ec;
+  std::filesystem::remove_all(folder_, ec);
+}
+
 PlanRun RunItems(const std::vector<std::string>& item_texts,
-                 const std::function<void(std::size_t)>& before_item,
-                 const Copy::CopyYield& yield) {
+                 const std::function<void(std::size_t)>& before_item, const Copy::CopyYield& yield,
+                 const Copy::SummarySplits* splits) {
   PlanRun run;
   Copy::ItemHooks hooks;
   hooks.yield = yield;
@@ -229,7 +249,11 @@ PlanRun RunItems(const std::vector<std::string>& item_texts,
   for (std::size_t k = 0; k < item_texts.size(); ++k) {
     if (before_item)
       before_item(k);
-    run.outcomes.push_back(Copy::CopyPlannedItem(Copy::SplitSummaryItem(item_texts[k]), hooks));
+    const auto split = splits != nullptr ? splits->find(k) : Copy::SummarySplits::const_iterator{};
+    const Copy::PlannedCopy item = splits != nullptr && split != splits->end()
+                                       ? Copy::SplitSummaryItem(item_texts[k], split->second)
+                                       : Copy::SplitSummaryItem(item_texts[k]);
+    run.outcomes.push_back(Copy::CopyPlannedItem(item, hooks));
   }
   return run;
 }

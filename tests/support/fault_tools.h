@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "copy/copy_item.h"
+#include "copy/copy_plan.h"
 
 // Tools for the tests that make copies fail on purpose: snapshots of folder trees to
 // check byte for byte that nothing was lost, forked children with limits or another user
@@ -63,15 +64,30 @@ bool BecomeUnprivileged();
 // 0644), the way a test prepares a tree before refusing parts of it.
 void OpenToOthers(const std::string& root);
 
+// While it lives the working folder is an empty folder of its own; the test fails when
+// anything was written there.
+class InEmptyWorkingFolder {
+ public:
+  InEmptyWorkingFolder();
+  ~InEmptyWorkingFolder();
+  InEmptyWorkingFolder(const InEmptyWorkingFolder&) = delete;
+  InEmptyWorkingFolder& operator=(const InEmptyWorkingFolder&) = delete;
+
+ private:
+  std::string folder_;
+  std::string saved_;
+};
+
 // One run over planned items as the copy run makes it: each item taken apart from its
-// summary text and copied; `before_item` runs before item k (0-based) when given.
+// summary text (where `splits` says, when given) and copied; `before_item` runs before
+// item k (0-based) when given.
 struct PlanRun {
   std::vector<Copy::ItemOutcome> outcomes;  // one per item, in order
   std::vector<std::string> reports;         // every failure the items reported on the way
 };
 PlanRun RunItems(const std::vector<std::string>& item_texts,
                  const std::function<void(std::size_t)>& before_item = {},
-                 const Copy::CopyYield& yield = {});
+                 const Copy::CopyYield& yield = {}, const Copy::SummarySplits* splits = nullptr);
 
 // The summary items of every source into every destination folder.
 std::vector<std::string> PlanItems(const std::vector<std::string>& sources,
