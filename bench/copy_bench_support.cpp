@@ -82,6 +82,13 @@ double PeakMemoryMiB() {
   return 0;
 }
 
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
 int Run(const std::vector<std::string>& argv) {
   std::vector<char*> args;
   for (const auto& a : argv)

@@ -26,6 +26,9 @@ Measure Median(const std::vector<Measure>& runs);
 // Peak resident memory of this process in MiB (VmHWM).
 double PeakMemoryMiB();
 
+// The system's load averages (/proc/loadavg), to read figures taken on a shared machine.
+std::string LoadAverage();
+
 // Runs a command line through /bin/sh and answers its exit status.
 int Shell(const std::string& command);
 // Runs argv (no shell around it) and answers its exit status.

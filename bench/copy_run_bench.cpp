@@ -148,6 +148,7 @@ int main(int argc, char** argv) {
     tools.push_back(WindowTool(StartWindowSession(argc, argv)));
 
   const std::string root = MakeRunFolder("copy-bench");
+  std::printf("Load average at the start: %s (2 cores)\n", LoadAverage().c_str());
   std::printf("Copy run benchmark in %s: %d interleaved runs per job and phase\n", root.c_str(),
               options.runs);
   std::printf(
@@ -162,6 +163,7 @@ int main(int argc, char** argv) {
     Bench(job, tools, options.runs, true, 1.05, 1.1);
   }
   std::printf("\nPeak memory of this program: %.1f MiB\n", PeakMemoryMiB());
+  std::printf("Load average at the end: %s (2 cores)\n", LoadAverage().c_str());
   std::fflush(stdout);
   // Removed last, after every timed run: mass deletion slows file creation for a while.
   RemoveTree(root);

@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
       engine = false;
   }
   const Input in = MakeInput();
+  std::printf("Load average at the start: %s (2 cores)\n", LoadAverage().c_str());
   const char* keys[] = {"1", ""};
   std::printf("Plan rebuild on a keystroke: %zu sources x %zu destinations, duplicate option on\n",
               in.sources.size(), in.destinations.size());
@@ -86,8 +87,10 @@ int main(int argc, char** argv) {
     std::printf("  peak memory after the window keystrokes: %.1f MiB (target < 300 MiB)\n",
                 PeakMemoryMiB());
   }
-  if (!engine)
+  if (!engine) {
+    std::printf("Load average at the end: %s\n", LoadAverage().c_str());
     return 0;
+  }
 
   std::vector<double> fast[2];
   for (int r = 0; r < runs; ++r) {
@@ -126,5 +129,6 @@ int main(int argc, char** argv) {
     std::printf("  window keystroke is %.0fx faster than the literal build alone\n",
                 slow_median / window_median);
   }
+  std::printf("Load average at the end: %s\n", LoadAverage().c_str());
   return 0;
 }
