@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "fs/messages.h"
 #include "shell/form1.h"
 #include "shell/qsettings_store.h"
 #include "shell/qt_ui.h"
@@ -8,6 +9,8 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Lets the desktop match the window to its installed entry and icon.
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(duplora::Text::kDesktopFileName));
   duplora::QtUi ui;
   duplora::QSettingsStore settings;
   duplora::Form1Environment env;

@@ -9,6 +9,8 @@ inline constexpr const char* kProductName = "Duplora";
 inline constexpr const char* kSupportEmail = "support@duplora.example.com";
 inline constexpr const char* kHomePage = "https://duplora.example.com/";
 inline constexpr const char* kContactPage = "https://duplora.example.com/contact";
+// The desktop entry's name without ".desktop"; the install names its files after it.
+inline constexpr const char* kDesktopFileName = "com.example.Duplora";
 
 // The error trap's box.
 inline constexpr const char* kApplicationErrorTitle = "Application Error";
@@ -71,6 +73,34 @@ inline constexpr const char* kSameFile = "source and destination are the same fi
 inline constexpr const char* kInsideSource = "destination is inside the source folder";
 inline constexpr const char* kNotRegularFile = "source is not a regular file";
 inline constexpr const char* kSourceChanged = "source file changed while it was copied";
+
+// The two help buttons. CR alone and CR LF are kept as the texts were written.
+inline constexpr const char* kLevelsHelp =
+    "This is an advanced feature. You can just leave this as 0 unless you are unhappy with the "
+    "copying results of this software and want more control."
+    "\r\r"
+    "Let's say, for example, there is a Source File entry in the first list called"
+    "\r\n\r\n"
+    "C:\\test\\text\\testing\\1.txt"
+    "\r\n\r\n"
+    "and there is a Destination Folder entry in the second list called"
+    "\r\r\n"
+    "D:\\temp"
+    "\r\n\r\n"
+    "If this textbox = 0 then D:\\temp\\1.txt is used."
+    "\r\n"
+    "If this textbox = 1 then D:\\temp\\testing\\1.txt is used."
+    "\r\n"
+    "If this textbox = 2 then D:\\temp\\text\\testing\\1.txt is used."
+    "\r\n"
+    "If this textbox >= 3 then D:\\temp\\test\\text\\testing\\1.txt is used.";
+inline constexpr const char* kContactPrefix = "Questions? Please contact Team Quillmark at ";
+
+// Sample files.
+inline constexpr const char* kOpenSampleFolderQuestion =
+    "Would you like this software to open the folder where these sample files are stored (so "
+    "that you can view them before working with them)?";
+inline constexpr const char* kNoDesktopFolder = "The desktop folder could not be found";
 
 // Program-folder files.
 inline constexpr const char* kHandCursorFile = "HAND-M.CUR";

@@ -39,6 +39,8 @@ struct Form1Environment {
   std::function<double()> random_fraction;  // a number in [0, 1); empty means a seeded generator
   // Takes the sample snapshot at start-up; empty means TakeSampleSnapshot.
   std::function<void()> take_sample_snapshot;
+  // The desktop folder with its trailing separator; empty means Main::GetDesktopFolder.
+  std::function<std::string()> desktop_folder;
   // Called when the user closes the window; empty means just close it.
   std::function<void()> end_program;
 };

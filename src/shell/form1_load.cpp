@@ -57,7 +57,7 @@ void Form1::Form_Load() {
     if (env_.take_sample_snapshot) {
       env_.take_sample_snapshot();
     } else {
-      Main::TakeSampleSnapshot(settings(), program_folder());
+      Main::TakeSampleSnapshot(settings(), ui(), program_folder());
     }
   });
 

@@ -14,9 +14,6 @@ void Form1::PushButton8_Click() {}
 void Form1::PushButton9_Click() {}
 void Form1::PushButton10_Click() {}
 void Form1::PushButton11_Click() {}
-void Form1::PushButton12_Click() {}
-void Form1::PushButton13_Click() {}
-void Form1::PushButton14_Click() {}
 void Form1::PushButton17_Click() {}
 
 }  // namespace duplora
