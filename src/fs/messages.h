@@ -59,6 +59,24 @@ inline constexpr const char* kProgressBar = "Progress Bar";
 // Text list files.
 inline constexpr const char* kFileNotFound = "File not found";
 
+// The source and destination lists.
+inline constexpr const char* kAddFilesDialogTitle =
+    "Add File(s) - Hold Ctrl to select multiple files";
+inline constexpr const char* kAllFilesFilter = "All Files (*.*)|*.*|";
+// The path, CR, CR, then this.
+inline constexpr const char* kBadCharacters =
+    "was not added because it has bad characters in the filename.";
+inline constexpr const char* kTooManyFiles = "You've selected too many files to add.";
+inline constexpr const char* kTryAddAll = "Please try adding via the \"Add All\" button.";
+inline constexpr const char* kRemoveContainingPrompt = "Remove entries containing: ";
+inline constexpr const char* kRemoveNotContainingPrompt = "Remove entries not containing: ";
+inline constexpr const char* kPleaseSelectFolder = "Please select folder:";
+inline constexpr const char* kLoadDestinationsInfo =
+    "Load a list of destination folders from a text file.";
+inline constexpr const char* kExtensionPrompt =
+    "Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc "
+    "files, etc.)";
+
 // The copy plan and the copy run.
 inline constexpr const char* kMustBeNumeric = "Must be numeric entry.";
 inline constexpr const char* kNoFilesAdded = "No files added.";

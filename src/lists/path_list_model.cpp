@@ -49,6 +49,54 @@ void PathListModel::RemoveRow(int row) {
   endRemoveRows();
 }
 
+void PathListModel::RemoveRows(const std::vector<int>& ascending_rows) {
+  // Where each row goes: its new row, or -1 when it is removed.
+  std::vector<int> new_row;
+  int removed = 0;
+  for (const int row : ascending_rows) {
+    if (row < 0 || row >= Count())
+      continue;
+    if (new_row.empty()) {
+      new_row.resize(entries_.size());
+      for (std::size_t i = 0; i < new_row.size(); ++i)
+        new_row[i] = static_cast<int>(i);
+    }
+    if (new_row[static_cast<std::size_t>(row)] < 0)
+      continue;  // given twice
+    new_row[static_cast<std::size_t>(row)] = -1;
+    ++removed;
+  }
+  if (removed == 0)
+    return;
+  if (removed == 1) {
+    for (std::size_t i = 0; i < new_row.size(); ++i) {
+      if (new_row[i] < 0)
+        return RemoveRow(static_cast<int>(i));
+    }
+  }
+  // One layout change instead of a removal per row: a view lays itself out once.
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (new_row[i] < 0)
+      continue;
+    new_row[i] = static_cast<int>(kept);
+    if (kept != i)
+      entries_[kept] = std::move(entries_[i]);
+    ++kept;
+  }
+  entries_.resize(kept);
+  const QModelIndexList from = persistentIndexList();
+  QModelIndexList to;
+  to.reserve(from.size());
+  for (const QModelIndex& at : from) {
+    const int row = new_row[static_cast<std::size_t>(at.row())];
+    to.append(row < 0 ? QModelIndex() : index(row, at.column()));
+  }
+  changePersistentIndexList(from, to);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
 void PathListModel::Clear() {
   if (entries_.empty())
     return;

@@ -26,6 +26,11 @@ class PathListModel : public QAbstractTableModel {
   void AppendMany(std::vector<std::string> texts);
   // 0-based row; rows out of range are ignored.
   void RemoveRow(int row);
+  // Removes the rows given in ascending order (0-based; rows out of range are ignored) in
+  // one change of the layout, whatever their number: the rows left keep their order, and
+  // the selection and every persistent index follow their rows (those of removed rows
+  // become invalid). The result is that of removing them one by one from the last.
+  void RemoveRows(const std::vector<int>& ascending_rows);
   void Clear();
   // Empties the list like Clear and hands its entries over, so that a caller can refill
   // them in place (their memory reused) and append them again.

@@ -71,6 +71,14 @@ void PathListView::SetListToolTip(const QString& text) {
   model_.SetToolTip(text);
 }
 
+void PathListView::RemoveMany(const std::vector<int>& ascending_indexes) {
+  std::vector<int> rows;
+  rows.reserve(ascending_indexes.size());
+  for (const int index : ascending_indexes)
+    rows.push_back(index - 1);
+  model_.RemoveRows(rows);
+}
+
 int PathListView::SelectedIndex() const {
   const QModelIndexList rows = selectionModel()->selectedRows();
   if (rows.isEmpty())
@@ -86,6 +94,13 @@ void PathListView::Select(int index) {
   const QModelIndex at = model_.index(index - 1, 0);
   selectionModel()->setCurrentIndex(
       at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void PathListView::SelectInPlace(int index) {
+  const bool scrolls = hasAutoScroll();
+  setAutoScroll(false);
+  Select(index);
+  setAutoScroll(scrolls);
 }
 
 void PathListView::EnsureVisible(int index) {

@@ -38,6 +38,9 @@ class PathListView : public QTableView {
   void AppendMany(std::vector<std::string> texts) { model_.AppendMany(std::move(texts)); }
   // Removes the entry at a 1-based index; an index out of range changes nothing.
   void Remove(int index) { model_.RemoveRow(index - 1); }
+  // Removes the entries at 1-based indexes given in ascending order, in one change however
+  // many they are; the same result as removing them one by one from the last.
+  void RemoveMany(const std::vector<int>& ascending_indexes);
   void Clear() { model_.Clear(); }
   int Count() const { return model_.Count(); }
   // The text at a 1-based index (1..Count()).
@@ -49,6 +52,8 @@ class PathListView : public QTableView {
   int SelectedIndex() const;
   // Selects the entry (and makes it current); 0 clears the selection.
   void Select(int index);
+  // Selects the entry (and makes it current) without scrolling the list to it.
+  void SelectInPlace(int index);
   // Scrolls so that the entry is visible.
   void EnsureVisible(int index);
   // The entry under a point of the list's viewport, or 0.

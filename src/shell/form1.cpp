@@ -11,6 +11,8 @@ Form1::Form1(Form1Environment env, QWidget* parent) : QWidget(parent), env_(std:
   CreateControls();
   WireHandlers();
   InstallPointerRules();
+  // After the pointer rules, so that the source list sees its mouse moves first.
+  WireListHandlers();
   CenterOnScreen();
 }
 

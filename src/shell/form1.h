@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QCursor>
+#include <QPersistentModelIndex>
+#include <QPoint>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -15,6 +17,7 @@
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
+class QMimeData;
 class QProgressBar;
 class QPushButton;
 
@@ -43,6 +46,8 @@ struct Form1Environment {
   std::function<std::string()> desktop_folder;
   // Called when the user closes the window; empty means just close it.
   std::function<void()> end_program;
+  // Where the mouse pointer is on the screen, in pixels; empty means QCursor::pos().
+  std::function<QPoint()> cursor_position;
 };
 
 // The main window: owns the lists, the options, the summary and the busy state.
@@ -131,6 +136,49 @@ class Form1 : public QWidget {
   void Text1_Change();
   void Check1_Click();
   void Text1_LostFocus();
+
+  // ---- Job lists: the events of the source and destination lists (src/lists/) ----
+ public:
+  // Source list (ListView1): removal, reordering by dragging, dropped files and folders.
+  void ListView1_DblClick();
+  void ListView1_ItemClick();
+  void ListView1_MouseDown();
+  void ListView1_MouseMove(const QPoint& viewport_pos);
+  void ListView1_MouseUp();
+  // Answers false when the list refuses what is dragged over it (no file list).
+  bool ListView1_OLEDragOver(const QMimeData& data);
+  void ListView1_OLEDragDrop(const QMimeData& data);
+  // Destination list (ListView2): removal by double-click and by the Delete key.
+  void ListView2_DblClick();
+  void ListView2_KeyDown(int qt_key);
+
+  // Remove every entry whose path does, or does not, contain the text, letter case aside.
+  void RemoveEntriesContaining(PathListView& list, const std::string& text);
+  void RemoveEntriesNotContaining(PathListView& list, const std::string& text);
+  // Appends the files of a folder tree that match the pattern to the source list.
+  void AddFolderTreeFiles(const std::string& folder, const std::string& pattern);
+
+  // The reorder drag's state: the press is held; the entry that travels with the pointer
+  // (its 1-based index, 0 when there is none or it has been removed since).
+  bool DragInProgress() const { return drag_in_progress_; }
+  int DraggedItemIndex() const;
+  // The source list's own pointer (PointerValue): custom with the drag icon from an item
+  // click until the mouse is released, then the arrow.
+  int ListView1MousePointer() const { return list_view1_pointer_; }
+
+ private:
+  void WireListHandlers();
+  void AddChosenFolder(PathListView& list, const char* procedure);
+  void RunSourceFilter(const char* procedure, const char* prompt, bool containing);
+  void RemoveEntriesMatching(PathListView& list, const std::string& text, bool containing);
+  void SetListView1MousePointer(int value);
+  QPoint CursorScreenPosition() const;
+
+  bool drag_in_progress_ = false;       // DragInProgress
+  QPersistentModelIndex dragged_item_;  // DraggedItem
+  QPersistentModelIndex hit_item_;      // HitItem: set only during one mouse move
+  int list_view1_pointer_ = PointerValue::kDefault;
+  // ---- end of job lists ----
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -133,5 +133,42 @@ TEST_F(PathListViewShown, HitTestAndEnsureVisible) {
   EXPECT_EQ(list.HitTest(QPoint(5, 5)), 0);
 }
 
+TEST_F(PathListViewShown, ManyEntriesGoInOneChangeAndEverythingElseFollowsItsEntry) {
+  std::vector<std::string> expected = list.Items();
+  const std::vector<int> gone = {1, 3, 4, 5, 9, 150, 199, 200, 201};  // 201 is beyond the end
+  for (auto it = gone.rbegin(); it != gone.rend(); ++it) {
+    if (*it <= static_cast<int>(expected.size()))
+      expected.erase(expected.begin() + (*it - 1));
+  }
+  list.Select(10);
+  const QPersistentModelIndex kept = list.Model().index(99, 0);  // entry 100
+  const QPersistentModelIndex removed = list.Model().index(149, 0);
+  QSignalSpy removals(&list.Model(), &QAbstractItemModel::rowsRemoved);
+  QSignalSpy layouts(&list.Model(), &QAbstractItemModel::layoutChanged);
+
+  list.RemoveMany(gone);
+
+  EXPECT_EQ(list.Items(), expected);
+  EXPECT_EQ(list.Model().rowCount(), 192);
+  EXPECT_EQ(removals.count(), 0);
+  EXPECT_EQ(layouts.count(), 1);
+  EXPECT_EQ(list.SelectedIndex(), 5);  // "/entry/10" moved up by the five before it
+  EXPECT_EQ(list.Item(5), "/entry/10");
+  EXPECT_EQ(kept.row(), 94);
+  EXPECT_FALSE(removed.isValid());
+  EXPECT_EQ(list.columnWidth(0), 453);
+  list.EnsureVisible(192);
+  EXPECT_EQ(list.HitTest(CentreOf(192)), 192);
+
+  // The selected entry going leaves nothing selected; one entry alone, or none, works too.
+  list.RemoveMany({4, 5, 6});
+  EXPECT_EQ(list.SelectedIndex(), 0);
+  list.RemoveMany({1});
+  EXPECT_EQ(list.Item(1), "/entry/6");
+  list.RemoveMany({});
+  list.RemoveMany({0, 500});
+  EXPECT_EQ(list.Count(), 188);
+}
+
 }  // namespace
 }  // namespace duplora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "shell/form1.h"
@@ -18,6 +19,8 @@ struct Form1Harness {
   MapSettings settings;
   TempDir program_folder;
   double fraction = 0.5;
+  // Where the window finds the mouse pointer on the screen; nothing means the real one.
+  std::optional<QPoint> cursor_position;
   int snapshots_taken = 0;
   std::unique_ptr<Form1> form;
 
@@ -28,6 +31,7 @@ struct Form1Harness {
     env.program_folder = program_folder.path();
     env.random_fraction = [this] { return fraction; };
     env.take_sample_snapshot = [this] { ++snapshots_taken; };
+    env.cursor_position = [this] { return cursor_position ? *cursor_position : QCursor::pos(); };
     return env;
   }
 

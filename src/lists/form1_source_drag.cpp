@@ -1,0 +1,88 @@
+// Reordering the source list by dragging an entry: the dragged path changes places with
+// every entry the pointer crosses, and the list scrolls when the pointer nears the top or
+// the bottom of the screen area the list was designed for.
+#include <QCursor>
+
+#include "fs/messages.h"
+#include "lists/drag_pointer.h"
+#include "lists/path_list_view.h"
+#include "shell/form1.h"
+
+namespace duplora {
+
+namespace {
+
+// Screen rows, in pixels, above and below which a swap scrolls the list by one entry.
+constexpr int kScrollUpBelowRow = 305;
+constexpr int kScrollDownAboveRow = 364;
+
+}  // namespace
+
+int Form1::DraggedItemIndex() const {
+  return dragged_item_.isValid() ? dragged_item_.row() + 1 : 0;
+}
+
+QPoint Form1::CursorScreenPosition() const {
+  return env_.cursor_position ? env_.cursor_position() : QCursor::pos();
+}
+
+void Form1::SetListView1MousePointer(int value) {
+  list_view1_pointer_ = value;
+  if (value != PointerValue::kCustom) {
+    // The arrow: whatever the window shows, the hourglass included.
+    list_view1_->viewport()->unsetCursor();
+    return;
+  }
+  const std::optional<QCursor> pointer =
+      LoadDragPointer(program_folder() + "/" + Text::kDragIconFile);
+  list_view1_->viewport()->setCursor(pointer ? *pointer : QCursor(Qt::ArrowCursor));
+}
+
+void Form1::ListView1_ItemClick() {
+  SetListView1MousePointer(PointerValue::kCustom);
+  // The list never starts a drag of its own data (dragging is manual).
+  list_view1_->setDragEnabled(false);
+  const int selected = list_view1_->SelectedIndex();
+  dragged_item_ = selected > 0 ? QPersistentModelIndex(list_view1_->Model().index(selected - 1, 0))
+                               : QPersistentModelIndex();
+}
+
+void Form1::ListView1_MouseDown() {
+  drag_in_progress_ = true;
+}
+
+void Form1::ListView1_MouseMove(const QPoint& viewport_pos) {
+  if (MousePointer() != PointerValue::kHourglass)
+    SetMousePointer(PointerValue::kDefault);
+  if (!drag_in_progress_)
+    return;
+  PathListView& list = *list_view1_;
+  const int hit = list.HitTest(viewport_pos);
+  hit_item_ =
+      hit > 0 ? QPersistentModelIndex(list.Model().index(hit - 1, 0)) : QPersistentModelIndex();
+  if (hit_item_.isValid() && dragged_item_.isValid()) {
+    const int hit_index = hit_item_.row() + 1;
+    const int dragged_index = dragged_item_.row() + 1;
+    if (list.Item(hit_index) != list.Item(dragged_index)) {
+      std::string kept = list.Item(dragged_index);
+      list.SetItem(dragged_index, list.Item(hit_index));
+      list.SetItem(hit_index, std::move(kept));
+      list.SelectInPlace(hit_index);
+      dragged_item_ = hit_item_;
+      const int screen_row = CursorScreenPosition().y();
+      if (screen_row < kScrollUpBelowRow && hit_index >= 2) {
+        list.EnsureVisible(hit_index - 1);
+      } else if (screen_row > kScrollDownAboveRow && list.Count() >= hit_index + 1) {
+        list.EnsureVisible(hit_index + 1);
+      }
+    }
+  }
+  hit_item_ = QPersistentModelIndex();
+}
+
+void Form1::ListView1_MouseUp() {
+  drag_in_progress_ = false;
+  SetListView1MousePointer(PointerValue::kArrow);
+}
+
+}  // namespace duplora

@@ -1,0 +1,100 @@
+#include "fs/folder_tree_files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "support/scripted_ui.h"
+#include "support/temp_dir.h"
+
+namespace duplora::AddFolder {
+namespace {
+
+using duplora::testing::ScriptedUi;
+using duplora::testing::TempDir;
+using Paths = std::vector<std::string>;
+
+// R holds a.txt, b.doc and ~report.doc; R/S holds c.txt and the temporary ~c.txt;
+// R/S/T holds d.TXT; R/U holds nothing.
+void MakeTree(const TempDir& dir) {
+  dir.Write("R/b.doc", "x");
+  dir.Write("R/a.txt", "x");
+  dir.Write("R/~report.doc", "x");
+  dir.Write("R/S/c.txt", "x");
+  dir.Write("R/S/~c.txt", "x");
+  dir.Write("R/S/T/d.TXT", "x");
+  dir.MakeDir("R/U");
+}
+
+TEST(AddFolderTreeFiles, ListsTheTreeFolderByFolderWithoutTemporaryFiles) {
+  TempDir dir;
+  MakeTree(dir);
+  const std::string r = dir / "R";
+  struct Case {
+    const char* name;
+    std::string folder, pattern;
+    Paths expected;
+  };
+  const std::vector<Case> cases = {
+      {"every file", r, "*.*", {r + "/a.txt", r + "/b.doc", r + "/S/c.txt", r + "/S/T/d.TXT"}},
+      {"one extension, any case", r, "*.txt", {r + "/a.txt", r + "/S/c.txt", r + "/S/T/d.TXT"}},
+      {"a leading dot in the extension", r, "*..txt", {}},
+      {"a folder given with its separator", r + "/S/", "*.*", {r + "/S/c.txt", r + "/S/T/d.TXT"}},
+      {"a folder without files below", r + "/U", "*.*", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedUi ui;
+    Paths entries = {"already there"};
+    AddFolderTreeFiles(ui, c.folder, c.pattern, entries);
+    Paths expected = {"already there"};
+    expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+    EXPECT_EQ(entries, expected);
+    EXPECT_TRUE(ui.calls.empty());
+  }
+}
+
+TEST(AddFolderTreeFiles, LeavesOutPlainDotFilesOnly) {
+  TempDir dir;
+  const std::string plain = dir.Write("F/.plain", "x");     // hidden + archive: 34
+  const std::string locked = dir.Write("F/.locked", "x");   // read-only too: 35
+  const std::string visible = dir.Write("F/visible", "x");  // archive only: 32
+  ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+  ASSERT_EQ(::symlink(visible.c_str(), (dir / "F/.link").c_str()), 0);  // link too: 1058
+  ASSERT_EQ(::symlink((dir / "gone").c_str(), (dir / "F/dangling").c_str()), 0);
+  dir.MakeDir("F/.folder");
+
+  struct Case {
+    std::string path;
+    bool listed;
+  };
+  for (const Case& c : std::vector<Case>{{plain, false},
+                                         {locked, true},
+                                         {visible, true},
+                                         {dir / "F/.link", true},
+                                         {dir / "F/dangling", false},
+                                         {dir / "F/.folder", false},
+                                         {dir / "F/missing", false}}) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(IsTreeFileToList(c.path), c.listed);
+  }
+
+  ScriptedUi ui;
+  Paths entries;
+  AddFolderTreeFiles(ui, dir / "F", "*.*", entries);
+  EXPECT_EQ(entries, (Paths{dir / "F/.link", locked, visible}));
+}
+
+TEST(AddFolderTreeFiles, EachCallWalksItsOwnCollection) {
+  TempDir dir;
+  MakeTree(dir);
+  ScriptedUi ui;
+  Paths entries;
+  AddFolderTreeFiles(ui, dir / "R/S", "*.*", entries);
+  AddFolderTreeFiles(ui, dir / "R/S/T", "*.*", entries);
+  EXPECT_EQ(entries, (Paths{dir / "R/S/c.txt", dir / "R/S/T/d.TXT", dir / "R/S/T/d.TXT"}));
+}
+
+}  // namespace
+}  // namespace duplora::AddFolder
