@@ -21,6 +21,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The figures mean something only in an optimised build without sanitizers; the code
+// paths are the same as in the smaller tests, which the sanitizer build runs.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kFiguresMeanNothing = true;
+#else
+constexpr bool kFiguresMeanNothing = false;
+#endif
+
 double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
 }
@@ -41,6 +49,8 @@ double MemoryMiB(const std::string& field) {
 }
 
 TEST(Load, APlanOfAMillionPairsWithTheDuplicateOptionOn) {
+  if (kFiguresMeanNothing)
+    GTEST_SKIP() << "a load figure from a sanitizer build";
   // 100,000 sources in 1,000 folders whose names repeat across folders, into 10
   // destinations, one level kept: many planned paths meet and are renamed.
   std::vector<std::string> sources;
@@ -79,6 +89,8 @@ TEST(Load, APlanOfAMillionPairsWithTheDuplicateOptionOn) {
 }
 
 TEST(Load, TwentyThousandFilesCopiedIntoFiveFolders) {
+  if (kFiguresMeanNothing)
+    GTEST_SKIP() << "a load figure from a sanitizer build";
   testing::TempDir tmp;
   // 20,000 files in 40 folders, of sizes from 0 to 12 KiB.
   std::vector<std::string> sources;
