@@ -59,6 +59,9 @@ namespace {
 
 // The text that every separator token holds, and that no path separator interrupts.
 constexpr std::string_view kTokenCore = "agksdfjmySEPERATZZZ";
+// The joining text without its blanks: every further joining text in an item, even one
+// that begins in the source's last characters, holds it inside an entry's own text.
+constexpr std::string_view kJoinerCore = "will be copied to";
 
 // Works out every pair of the plan in order and hands source, destination index,
 // planned folder and planned name to emit.
@@ -158,13 +161,14 @@ void SummaryItems(const PlanInputs& in, std::vector<std::string>& items, Summary
   };
   // A raw item holds the separator token just once unless a source or a destination entry
   // holds its core text; only such pairs need the token turned afterwards. An item holds
-  // the joining text more than once only when an entry holds it (a planned destination is
-  // made of a destination entry and parts of the source).
+  // the joining text elsewhere than after its source only when an entry holds the
+  // joiner's core (a planned destination is made of a destination entry and parts of the
+  // source), or a token turned into it.
   std::vector<bool> destination_has_core;
   std::vector<bool> destination_has_joiner;
   for (const auto& destination : in.destinations) {
     destination_has_core.push_back(destination.find(kTokenCore) != std::string::npos);
-    destination_has_joiner.push_back(destination.find(kWillBeCopiedTo) != std::string::npos);
+    destination_has_joiner.push_back(destination.find(kJoinerCore) != std::string::npos);
   }
   const std::string* last_source = nullptr;
   bool source_has_core = false;
@@ -180,7 +184,7 @@ void SummaryItems(const PlanInputs& in, std::vector<std::string>& items, Summary
     if (&source != last_source) {
       last_source = &source;
       source_has_core = source.find(kTokenCore) != std::string::npos;
-      source_has_joiner = source.find(kWillBeCopiedTo) != std::string::npos;
+      source_has_joiner = source.find(kJoinerCore) != std::string::npos;
     }
     std::string& item = slot();
     std::size_t split = source.size();
@@ -192,9 +196,8 @@ void SummaryItems(const PlanInputs& in, std::vector<std::string>& items, Summary
     if (splits != nullptr && split != std::string::npos &&
         (source_has_joiner || destination_has_joiner[d] || source_has_core ||
          destination_has_core[d])) {
-      const std::size_t first = item.find(kWillBeCopiedTo);
-      if (first != std::string::npos &&
-          item.find(kWillBeCopiedTo, first + 1) != std::string::npos) {
+      if (item.find(kWillBeCopiedTo) != split ||
+          item.find(kWillBeCopiedTo, split + 1) != std::string::npos) {
         splits->emplace(next - 1, split);
       }
     }

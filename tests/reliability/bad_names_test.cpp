@@ -133,6 +133,9 @@ TEST(BadNames, ItemsWhoseNamesHoldTheJoiningTextAreTakenApartAsPlanned) {
       {"/s/x" + j + "y", "/s/x" + j + "y", "/d" + j + "e/x" + j + "y"},
       // The raw separator's text inside a name is turned like the separator itself.
       {"/s/a" + token + "b", "/s/a" + j + "b", "/d" + j + "e/a" + j + "b"},
+      // A name ending with the joining text but its last blank: the item's first joining
+      // text begins inside the source.
+      {"/s/n will be copied to", "/s/n will be copied to", "/d" + j + "e/n will be copied to"},
   };
   std::vector<std::string> sources;
   for (const auto& c : cases)
@@ -151,7 +154,7 @@ TEST(BadNames, ItemsWhoseNamesHoldTheJoiningTextAreTakenApartAsPlanned) {
   }
   // Without such names nothing is recorded.
   Copy::SummaryItems({sources, {"/d"}, "0", false, PathStyle::Posix}, &splits);
-  EXPECT_EQ(splits.size(), 2u);
+  EXPECT_EQ(splits.size(), 3u);
   Copy::SummaryItems({{"/s/plain.txt"}, {"/d"}, "0", false, PathStyle::Posix}, &splits);
   EXPECT_TRUE(splits.empty());
 }

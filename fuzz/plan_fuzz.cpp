@@ -1,0 +1,60 @@
+// The plan builder on any lists and levels text: the fast build gives what the literal
+// one gives, the summary items are the raw items turned, and each item is taken apart
+// into its own source and planned destination.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "copy/copy_item.h"
+#include "copy/copy_plan.h"
+#include "copy/preserve_count.h"
+#include "fuzz_check.h"
+#include "support/literal_plan.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace duplora;
+  FuzzedDataProvider in(data, size);
+  const bool duplicate = in.ConsumeBool();
+  const PathStyle style = in.ConsumeBool() ? PathStyle::Windows : PathStyle::Posix;
+  std::vector<std::string> sources(in.ConsumeIntegralInRange<std::size_t>(0, 8));
+  std::vector<std::string> destinations(in.ConsumeIntegralInRange<std::size_t>(0, 4));
+  const std::string preserve = in.ConsumeRandomLengthString(24);
+  for (auto& source : sources)
+    source = in.ConsumeRandomLengthString(64);
+  for (auto& destination : destinations)
+    destination = in.ConsumeRandomLengthString(64);
+
+  const Copy::PlanInputs inputs{sources, destinations, preserve, duplicate, style};
+  std::vector<std::string> raw = Copy::CorrelateListviews(inputs);
+  FUZZ_REQUIRE(raw.size() == sources.size() * destinations.size());
+  FUZZ_REQUIRE(raw == testing::LiteralCorrelateListviews(inputs));
+  Copy::RawItemsToSummaryItems(raw);
+  Copy::SummarySplits splits;
+  const std::vector<std::string> items = Copy::SummaryItems(inputs, &splits);
+  FUZZ_REQUIRE(items == raw);
+
+  // An item whose entries hold no separator token splits into its own source, whatever
+  // the names hold.
+  const std::string core = "agksdfjmySEPERATZZZ";
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    const std::string& source = sources[k / destinations.size()];
+    const std::string& destination = destinations[k % destinations.size()];
+    if (source.find(core) != std::string::npos || destination.find(core) != std::string::npos)
+      continue;
+    const auto split = splits.find(k);
+    const Copy::PlannedCopy planned = split == splits.end()
+                                          ? Copy::SplitSummaryItem(items[k])
+                                          : Copy::SplitSummaryItem(items[k], split->second);
+    FUZZ_REQUIRE(planned.source == source);
+    FUZZ_REQUIRE(planned.source + Copy::kWillBeCopiedTo + planned.destination == items[k]);
+  }
+
+  // The levels text reading never fails and agrees with itself.
+  const double value = Copy::LeadingNumber(preserve);
+  if (Copy::IsNumericText(preserve))
+    FUZZ_REQUIRE(value == value);  // a number, never NaN
+  return 0;
+}
