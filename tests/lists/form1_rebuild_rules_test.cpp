@@ -75,6 +75,7 @@ TEST_F(RebuildRules, EveryActionRebuildsTheSummaryOrLeavesItAsItStood) {
       {"Load", [&] { answer_open(folders_file); }, click(10), true},
       {"Load, cancelled", {}, click(10), true},
       {"Clear List of the destination list", {}, click(7), true},
+      {"Load Sample/Example Files", {}, click(14), true},
       {"double-click on the destination list",
        {},
        [&] { DoubleClick(*form->ListView2(), 1); },
