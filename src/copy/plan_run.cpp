@@ -155,7 +155,7 @@ class ParallelRun {
       while (next_report_ < end && done_[next_report_]) {
         const std::size_t index = next_report_++;
         lock.unlock();
-        const ItemOutcome& outcome = outcomes_[index];
+        ItemOutcome outcome = std::move(outcomes_[index]);
         if (!outcome.copied)
           ++not_copied_;
         if (hooks_.done)
