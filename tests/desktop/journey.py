@@ -82,7 +82,7 @@ class Journey:
     def answer_box(self, dialog, expected_copy, answer_key, what):
         """Reads a message box through Ctrl+C, checks it, and answers it with a key."""
         copied = self.desk.clipboard_after(lambda: self.desk.key("ctrl+c"), 30,
-                                           f"the text of {what}")
+                                           f"the text of {what}", repeat_every=3)
         if copied != expected_copy:
             raise AssertionError(f"{what} reads {copied!r}, expected {expected_copy!r}")
         self.desk.key(answer_key)

@@ -186,15 +186,27 @@ class Desk:
                                 capture_output=True, timeout=15)
         return result.stdout if result.returncode == 0 else None
 
-    def clipboard_after(self, action, timeout, what):
+    def clipboard_after(self, action, timeout, what, repeat_every=None):
         """Puts a marker on the clipboard, runs the action, and waits for the clipboard to
-        change; answers its new bytes."""
-        marker = f"journey marker {time.monotonic()}"
-        self.set_clipboard(marker)
-        wait_for(lambda: self.clipboard() == marker.encode(), 15, "the marker on the clipboard")
-        action()
-        return wait_for(lambda: (lambda c: c if c not in (None, marker.encode()) else None)(
-            self.clipboard()), timeout, what)
+        change; answers its new bytes. With repeat_every, an action that may be lost (a key
+        press) is repeated after that many seconds without a change."""
+        marker = f"journey marker {time.monotonic()}".encode()
+        self.set_clipboard(marker.decode())
+        wait_for(lambda: self.clipboard() == marker, 15, "the marker on the clipboard")
+
+        def changed():
+            clip = self.clipboard()
+            return clip if clip not in (None, marker) else None
+
+        deadline = time.monotonic() + timeout
+        while True:
+            action()
+            left = deadline - time.monotonic()
+            try:
+                return wait_for(changed, min(left, repeat_every or left), what)
+            except TimeoutError:
+                if time.monotonic() >= deadline:
+                    raise TimeoutError(f"timed out after {timeout}s waiting for {what}")
 
     # Eyes.
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 #include "fs/ui.h"
 #include "shell/qt_ui.h"
@@ -14,17 +15,26 @@
 namespace duplora {
 namespace {
 
-// Once the box is up: Ctrl+C, note the clipboard, then press the button with this caption.
+// Once the box is up and active: Ctrl+C, note the clipboard, then press the button with this
+// caption.
 void WhenTheBoxShows(const QString& button_text, QString& copied) {
   auto* timer = new QTimer;
-  QObject::connect(timer, &QTimer::timeout, [timer, button_text, &copied] {
+  auto ticks = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, ticks, button_text, &copied] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr)
       return;
+    // The shortcut answers in the active window only, as it does for a person. A box that
+    // never becomes active is answered uncopied after ten seconds rather than left open.
+    const bool active = QApplication::activeWindow() == box;
+    if (!active && ++*ticks < 1000)
+      return;
     timer->stop();
     timer->deleteLater();
-    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
-    copied = QGuiApplication::clipboard()->text();
+    if (active) {
+      QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+      copied = QGuiApplication::clipboard()->text();
+    }
     for (QAbstractButton* button : box->buttons()) {
       if (button->text().remove(QLatin1Char('&')) == button_text)
         button->click();
