@@ -1,6 +1,8 @@
 // The copy run against a shell loop of `cp -pR`, on many small files and on a few large
-// ones, into new destination folders and again over the files already there. Every run
-// writes into a folder of its own; runs of the tools take turns.
+// ones, into new destination folders and again over the files already there: the engine
+// alone, the window's run (offscreen), duplora-cli with its default jobs and with one, and
+// a shell loop of `rsync -a` beside them. Every run writes into a folder of its own; runs
+// of the tools take turns.
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,8 +10,10 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "bench_result.h"
 #include "copy/copy_item.h"
 #include "copy/copy_plan.h"
 #include "copy_bench_support.h"
@@ -25,6 +29,8 @@ struct Options {
   bool small = true;
   bool large = true;
   bool window = true;
+  bool cli = true;
+  bool rsync = true;
   std::size_t large_mib = 128;
 };
 
@@ -40,12 +46,16 @@ Options ParseOptions(int argc, char** argv) {
       o.small = false;
     else if (a == "--no-window")
       o.window = false;
+    else if (a == "--no-cli")
+      o.cli = false;
+    else if (a == "--no-rsync")
+      o.rsync = false;
     else if (a == "--large-mib" && i + 1 < argc)
       o.large_mib = std::strtoul(argv[++i], nullptr, 10);
     else {
       std::fprintf(stderr,
-                   "usage: %s [--runs N] [--small-only|--large-only] [--no-window] "
-                   "[--large-mib N]\n",
+                   "usage: %s [--runs N] [--small-only|--large-only] [--no-window] [--no-cli] "
+                   "[--no-rsync] [--large-mib N]\n",
                    argv[0]);
       std::exit(2);
     }
@@ -53,60 +63,45 @@ Options ParseOptions(int argc, char** argv) {
   return o;
 }
 
-Job MakeSmallJob(const std::string& root) {
-  Job job{"2000 x 4 KiB in 20 folders", root + "/src", {}, "1", 2000ull * 4096};
-  for (int f = 0; f < 20; ++f) {
-    char folder[32];
-    std::snprintf(folder, sizeof folder, "/f%02d", f);
-    MakeDirs(job.source_root + folder);
-    for (int i = 0; i < 100; ++i) {
-      char name[32];
-      std::snprintf(name, sizeof name, "/file_%03d.bin", i);
-      const std::string path = job.source_root + folder + name;
-      WriteRandomFile(path, 4096, static_cast<unsigned>(f * 1000 + i));
-      job.sources.push_back(path);
-    }
-  }
-  return job;
-}
-
-Job MakeLargeJob(const std::string& root, std::size_t mib) {
-  Job job{"4 x " + std::to_string(mib) + " MiB", root + "/src", {}, "0", 4ull * mib << 20};
-  MakeDirs(job.source_root);
-  for (int i = 0; i < 4; ++i) {
-    const std::string path = job.source_root + "/big_" + std::to_string(i) + ".bin";
-    WriteRandomFile(path, mib << 20, static_cast<unsigned>(77 + i));
-    job.sources.push_back(path);
-  }
-  return job;
-}
-
-std::vector<std::string> Destinations(const std::string& root) {
-  std::vector<std::string> out;
-  for (int d = 1; d <= 5; ++d)
-    out.push_back(root + "/d" + std::to_string(d));
-  return out;
+// The target ratio to cp of a tool's wall time on the small or the large files.
+double WallTarget(const std::string& tool, bool small) {
+  if (tool == "engine")
+    return small ? 1.3 : 1.05;
+  if (tool == "window")
+    return small ? 1.5 : 1.1;
+  if (tool == "cli")
+    return small ? 0.9 : 1.05;
+  if (tool == "cli -j1")
+    return small ? 1.3 : 1.05;
+  return 0;
 }
 
 void Report(const Job& job, const std::vector<Tool>& tools,
             const std::map<std::string, std::vector<Measure>>& runs, const char* phase,
-            double small_target, double window_target) {
+            bool small) {
   const Measure cp = Median(runs.at(std::string("cp -pR/") + phase));
   std::printf("\n%s, %s (median of %zu runs; wall s, CPU user+sys s)\n", job.name.c_str(), phase,
               runs.at(std::string("cp -pR/") + phase).size());
   for (const auto& tool : tools) {
     const Measure m = Median(runs.at(tool.name + "/" + phase));
-    const double target = tool.name == "engine"   ? small_target
-                          : tool.name == "window" ? window_target
-                                                  : 1;
-    std::printf("  %-8s wall %8.3f  cpu %8.3f   wall %s cp (target <= %.2fx)  cpu %s cp%s\n",
-                tool.name.c_str(), m.wall, m.cpu, Ratio(m.wall, cp.wall).c_str(), target,
-                Ratio(m.cpu, cp.cpu).c_str(), tool.name == "cp -pR" ? "" : " (target <= 1.30x)");
+    const double target = WallTarget(tool.name, small);
+    const bool ours = target > 0;
+    std::printf("  %-8s wall %8.3f  cpu %8.3f   wall %s cp", tool.name.c_str(), m.wall, m.cpu,
+                Ratio(m.wall, cp.wall).c_str());
+    if (ours)
+      std::printf(" (target <= %.2fx)", target);
+    std::printf("  cpu %s cp%s\n", Ratio(m.cpu, cp.cpu).c_str(), ours ? " (target <= 1.30x)" : "");
+    if (tool.name == "cp -pR")
+      continue;
+    const std::string what = job.name + ", " + phase + ", " + tool.name;
+    bench::PrintResult("copy run", what + " wall", m.wall, "s", "cp -pR", cp.wall, target);
+    bench::PrintResult("copy run", what + " cpu", m.cpu, "s", "cp -pR", cp.cpu, ours ? 1.3 : 0);
   }
 }
 
-void Bench(const Job& job, const std::vector<Tool>& tools, int runs, bool delete_each_round,
-           double engine_target, double window_target) {
+void Bench(const Job& job, const std::vector<Tool>& tools, int runs, bool small) {
+  // Few large files: their removal is cheap, so each round's are removed after it.
+  const bool delete_each_round = !small;
   std::map<std::string, std::vector<Measure>> results;
   const std::string runs_root = ParentOf(job.source_root) + "/runs";
   for (int r = 0; r < runs; ++r) {
@@ -128,15 +123,15 @@ void Bench(const Job& job, const std::vector<Tool>& tools, int runs, bool delete
     }
     std::fprintf(stderr, "  %s: round %d of %d done\n", job.name.c_str(), r + 1, runs);
     if (delete_each_round) {
-      // Few large files: their removal is cheap; wait for it to settle before the next round.
+      // Wait for the removal to settle before the next round.
       for (const auto& root : round_roots)
         RemoveTree(root);
       SyncDisks();
       sleep(2);
     }
   }
-  Report(job, tools, results, "new", engine_target, window_target);
-  Report(job, tools, results, "replace", engine_target, window_target);
+  Report(job, tools, results, "new", small);
+  Report(job, tools, results, "replace", small);
 }
 
 }  // namespace
@@ -146,6 +141,12 @@ int main(int argc, char** argv) {
   std::vector<Tool> tools = {EngineTool(), CpTool()};
   if (options.window)
     tools.push_back(WindowTool(StartWindowSession(argc, argv)));
+  if (options.cli) {
+    tools.push_back(CliTool("cli", "cli", {}));
+    tools.push_back(CliTool("cli -j1", "cli1", {"-j", "1"}));
+  }
+  if (options.rsync)
+    tools.push_back(RsyncTool());
 
   const std::string root = MakeRunFolder("copy-bench");
   std::printf("Load average at the start: %s (2 cores)\n", LoadAverage().c_str());
@@ -153,14 +154,17 @@ int main(int argc, char** argv) {
               options.runs);
   std::printf(
       "Every planned item goes into 5 destination folders; cp is `sh -c 'for d; do cp -pR src/. "
-      "$d; done'`.\n");
+      "$d; done'`, rsync the same loop of `rsync -a src/ $d/` (which, replacing, finds every "
+      "file up to date and copies nothing); cli is duplora-cli with its default jobs (%u "
+      "processors here), cli -j1 with one.\n",
+      std::thread::hardware_concurrency());
   if (options.small) {
     const Job job = MakeSmallJob(root + "/small");
-    Bench(job, tools, options.runs, false, 1.3, 1.5);
+    Bench(job, tools, options.runs, true);
   }
   if (options.large) {
     const Job job = MakeLargeJob(root + "/large", options.large_mib);
-    Bench(job, tools, options.runs, true, 1.05, 1.1);
+    Bench(job, tools, options.runs, false);
   }
   std::printf("\nPeak memory of this program: %.1f MiB\n", PeakMemoryMiB());
   std::printf("Load average at the end: %s (2 cores)\n", LoadAverage().c_str());

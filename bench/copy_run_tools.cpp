@@ -21,6 +21,41 @@ std::vector<std::string> SummaryItems(const Job& job,
 
 }  // namespace
 
+Job MakeSmallJob(const std::string& root) {
+  Job job{"2000 x 4 KiB in 20 folders", root + "/src", {}, "1", 2000ull * 4096};
+  for (int f = 0; f < 20; ++f) {
+    char folder[32];
+    std::snprintf(folder, sizeof folder, "/f%02d", f);
+    MakeDirs(job.source_root + folder);
+    for (int i = 0; i < 100; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "/file_%03d.bin", i);
+      const std::string path = job.source_root + folder + name;
+      WriteRandomFile(path, 4096, static_cast<unsigned>(f * 1000 + i));
+      job.sources.push_back(path);
+    }
+  }
+  return job;
+}
+
+Job MakeLargeJob(const std::string& root, std::size_t mib) {
+  Job job{"4 x " + std::to_string(mib) + " MiB", root + "/src", {}, "0", 4ull * mib << 20};
+  MakeDirs(job.source_root);
+  for (int i = 0; i < 4; ++i) {
+    const std::string path = job.source_root + "/big_" + std::to_string(i) + ".bin";
+    WriteRandomFile(path, mib << 20, static_cast<unsigned>(77 + i));
+    job.sources.push_back(path);
+  }
+  return job;
+}
+
+std::vector<std::string> Destinations(const std::string& root) {
+  std::vector<std::string> out;
+  for (int d = 1; d <= 5; ++d)
+    out.push_back(root + "/d" + std::to_string(d));
+  return out;
+}
+
 std::string ParentOf(const std::string& path) {
   return path.substr(0, path.rfind('/'));
 }
@@ -54,6 +89,47 @@ Tool CpTool() {
             const Measure m = Time([&] { status = Run(argv); });
             if (status != 0)
               std::printf("  ! cp loop exited with %d\n", status);
+            return m;
+          }};
+}
+
+Tool CliTool(const std::string& name, const std::string& folder,
+             const std::vector<std::string>& extra) {
+  return {name, folder,
+          [extra, name](const Job& job, const std::vector<std::string>& destinations) {
+            // The sources come as a list file, as a script would hand them over.
+            const std::string list = ParentOf(job.source_root) + "/sources.list";
+            if (FILE* f = std::fopen(list.c_str(), "wb")) {
+              for (const auto& source : job.sources)
+                std::fwrite(source.c_str(), 1, source.size() + 1, f);
+              std::fclose(f);
+            }
+            std::vector<std::string> argv = {
+                DUPLORA_CLI_PATH, "--no-progress", "-0", "-S", list, "-p", job.preserve};
+            argv.insert(argv.end(), extra.begin(), extra.end());
+            for (const auto& d : destinations) {
+              argv.push_back("-d");
+              argv.push_back(d);
+            }
+            int status = 0;
+            const Measure m = Time([&] { status = Run(argv); });
+            if (status != 0)
+              std::printf("  ! %s exited with %d\n", name.c_str(), status);
+            return m;
+          }};
+}
+
+Tool RsyncTool() {
+  return {"rsync -a", "rsync", [](const Job& job, const std::vector<std::string>& destinations) {
+            std::vector<std::string> argv = {
+                "/bin/sh", "-c",
+                "src=$1; shift; for d in \"$@\"; do rsync -a \"$src\"/ \"$d\"/ || exit 1; done",
+                "sh", job.source_root};
+            argv.insert(argv.end(), destinations.begin(), destinations.end());
+            int status = 0;
+            const Measure m = Time([&] { status = Run(argv); });
+            if (status != 0)
+              std::printf("  ! rsync loop exited with %d\n", status);
             return m;
           }};
 }

@@ -25,8 +25,20 @@ struct Tool {
   std::function<Measure(const Job&, const std::vector<std::string>& destinations)> run;
 };
 
+// The jobs of the copy benchmarks, made fresh under root: 2000 files of 4 KiB in 20
+// folders (kept one level deep), and 4 files of `mib` MiB; and 5 destination folders.
+Job MakeSmallJob(const std::string& root);
+Job MakeLargeJob(const std::string& root, std::size_t mib);
+std::vector<std::string> Destinations(const std::string& root);
+
 Tool EngineTool();
 Tool CpTool();
+// duplora-cli with the sources in a NUL-separated list and the extra arguments given.
+Tool CliTool(const std::string& name, const std::string& folder,
+             const std::vector<std::string>& extra);
+// A shell loop of `rsync -a` over the destinations (which, replacing, finds every file
+// up to date and copies nothing).
+Tool RsyncTool();
 // The window's copy run, offscreen, in a session that holds the application and the
 // window for as long as the tool is kept.
 struct WindowSession;

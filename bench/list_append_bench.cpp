@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_result.h"
 #include "copy/form1_summary_text.h"
 #include "lists/path_list_view.h"
 #include "shell/form1.h"
@@ -91,6 +92,7 @@ void Report(const char* what, std::vector<double> times) {
   std::printf("%-46s median %8.1f ms  (min %7.1f, max %7.1f)  ratio to 1 s budget %.3f\n", what,
               median, *std::min_element(times.begin(), times.end()),
               *std::max_element(times.begin(), times.end()), median / kBudgetMs);
+  duplora::bench::PrintResult("list append", what, median, "ms", "budget", kBudgetMs, 1.0);
 }
 
 }  // namespace

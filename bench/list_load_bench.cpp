@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_result.h"
 #include "bench_support.h"
 #include "fs/list_loader.h"
 
@@ -60,5 +61,6 @@ int main() {
   std::printf("list load: median %.3f s over %d rounds\n", ours_median, kRounds);
   std::printf("wc -l:     median %.3f s over %d rounds\n", wc_median, kRounds);
   std::printf("ratio: %.2f x wc -l (target: at most 5 x)\n", ours_median / wc_median);
+  PrintResult("list load", "text list load", ours_median, "s", "wc -l", wc_median, 5.0);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_result.h"
 #include "copy/copy_plan.h"
 #include "copy_bench_support.h"
 #include "plan_window.h"
@@ -86,6 +87,10 @@ int main(int argc, char** argv) {
         w.median_ms, w.median_one_ms, w.median_none_ms, runs);
     std::printf("  peak memory after the window keystrokes: %.1f MiB (target < 300 MiB)\n",
                 PeakMemoryMiB());
+    bench::PrintResult("plan", "window keystroke, 100,000 pairs", w.median_ms, "ms", "budget", 100,
+                       1.0);
+    bench::PrintResult("plan", "peak memory after keystrokes", PeakMemoryMiB(), "MiB", "budget",
+                       300, 1.0);
   }
   if (!engine) {
     std::printf("Load average at the end: %s\n", LoadAverage().c_str());
@@ -125,6 +130,8 @@ int main(int argc, char** argv) {
       slow_median, Median(slow[0]), Median(slow[1]), literal_runs);
   std::printf("  engine rebuild is %.0fx faster than the literal build\n",
               slow_median / fast_median);
+  bench::PrintResult("plan", "engine rebuild, 100,000 pairs", fast_median, "ms",
+                     "literal linear-search build", slow_median, 0);
   if (window) {
     std::printf("  window keystroke is %.0fx faster than the literal build alone\n",
                 slow_median / window_median);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_result.h"
 #include "bench_support.h"
 #include "fs/file_probes.h"
 #include "fs/folder_walk.h"
@@ -107,6 +108,8 @@ int main() {
   std::printf("walk + file listing: median %.3f s over %d rounds\n", ours_median, kRounds);
   std::printf("find DIR -type f:    median %.3f s over %d rounds\n", find_median, kRounds);
   std::printf("ratio: %.2f x find (target: at most 2 x)\n", ours_median / find_median);
+  PrintResult("folder walk", "walk + file listing", ours_median, "s", "find DIR -type f",
+              find_median, 2.0);
   if (ui.boxes != 0)
     std::printf("warning boxes shown: %d\n", ui.boxes);
   return 0;

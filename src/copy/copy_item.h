@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "copy/copy_file.h"
+#include "copy/copy_plan.h"
 #include "fs/path_style.h"
 
 // Carrying out one planned copy of the summary, shared by the window's copy run and the
@@ -13,10 +14,6 @@ namespace duplora::Copy {
 
 // A summary item taken apart: the text before the first " will be copied to " and the
 // text after it (up to a second one, if any).
-struct PlannedCopy {
-  std::string source;
-  std::string destination;
-};
 PlannedCopy SplitSummaryItem(const std::string& item_text);
 // The same item taken apart where its source part ends (a length SummaryItems recorded
 // for an item whose names hold the joining text); at the first occurrence when the text

@@ -204,6 +204,19 @@ void SummaryItems(const PlanInputs& in, std::vector<std::string>& items, Summary
   });
 }
 
+std::vector<PlannedCopy> PlannedCopies(const PlanInputs& in) {
+  std::vector<PlannedCopy> pairs;
+  pairs.reserve(in.sources.size() * in.destinations.size());
+  PlanPairs(in, [&](const std::string& source, std::size_t, const std::string& folder,
+                    const std::string& name) {
+    std::string destination;
+    destination.reserve(folder.size() + name.size());
+    destination.append(folder).append(name);
+    pairs.push_back({source, std::move(destination)});
+  });
+  return pairs;
+}
+
 void RawItemsToSummaryItems(std::vector<std::string>& items) {
   const std::string_view from(kRawSeparator);
   const std::string_view to(kWillBeCopiedTo);

@@ -14,6 +14,12 @@ inline constexpr const char* kRawSeparator = "|agksdfjmySEPERATZZZ|";
 // Joins source and planned destination in a summary item.
 inline constexpr const char* kWillBeCopiedTo = " will be copied to ";
 
+// One planned copy: a source entry and its planned destination.
+struct PlannedCopy {
+  std::string source;
+  std::string destination;
+};
+
 // The inputs of one build of the plan.
 struct PlanInputs {
   const std::vector<std::string>& sources;  // file paths, or folder paths ending with a separator
@@ -54,6 +60,11 @@ std::vector<std::string> SummaryItems(const PlanInputs& inputs, SummarySplits* s
 // which ends up with one text per pair.
 void SummaryItems(const PlanInputs& inputs, std::vector<std::string>& items,
                   SummarySplits* splits = nullptr);
+
+// The pairs of the plan, in the order of its items: each source entry exactly as given and
+// its planned destination, held apart, so a path that holds " will be copied to" itself is
+// carried out as planned.
+std::vector<PlannedCopy> PlannedCopies(const PlanInputs& inputs);
 
 // Turns raw items into summary item texts in place: every kRawSeparator becomes
 // kWillBeCopiedTo.

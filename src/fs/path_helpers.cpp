@@ -92,6 +92,8 @@ std::vector<std::string> FolderPathLevels(const std::string& folder, PathStyle s
     next = 1;
   }
   std::vector<std::string> levels;
+  // A relative POSIX path has no root component: its first name is a folder to make too.
+  if (style == PathStyle::Posix && !running.empty()) levels.push_back(running);
   for (std::size_t i = next; i < parts.size(); ++i) {
     if (IsBlank(parts[i])) continue;
     running += sep;

@@ -116,6 +116,32 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF"sv;
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE"sv;
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF"sv;
 
+// 8-bit text: UTF-8 when every line is, Windows-1252 otherwise.
+std::vector<std::string> EightBitLines(SplitLinesResult split) {
+  if (!split.all_utf8) {
+    for (auto& line : split.lines)
+      line = Windows1252ToUtf8(line);
+  }
+  return std::move(split.lines);
+}
+
+// UTF-32 or UTF-16 in the byte order of the mark; UTF-16 little-endian without one.
+std::vector<std::string> WideLines(std::string_view all, bool skip_blank_lines) {
+  std::string text;
+  if (StartsWith(all, kUtf32LeMark)) {
+    text = Utf32ToUtf8(all.substr(4), false);
+  } else if (StartsWith(all, kUtf32BeMark)) {
+    text = Utf32ToUtf8(all.substr(4), true);
+  } else if (StartsWith(all, kUtf16BeMark)) {
+    text = Utf16ToUtf8(all.substr(2), true);
+  } else {
+    text = Utf16ToUtf8(StartsWith(all, kUtf16LeMark) ? all.substr(2) : all, false);
+  }
+  if (text.empty())
+    return EmptyFileLines(skip_blank_lines);
+  return std::move(SplitAtLineEnds(text, false, skip_blank_lines).lines);
+}
+
 }  // namespace
 
 bool IsUnicodeFile() {
@@ -126,10 +152,32 @@ bool IsUtf8File() {
 }
 
 std::vector<std::string> ReadTextFileLines(const std::string& path, bool skip_blank_lines) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    // A pipe (a list handed over by the shell) can be read only once.
+    const std::string bytes = ReadBytes(path);
+    return TextLines(bytes, skip_blank_lines);
+  }
   g_is_unicode_file = DetectTextFileEncoding(path);
   if (g_is_utf8_file)
     return ReadLinesUtf8(path, skip_blank_lines);
   return ReadLinesWithTextStream(path, skip_blank_lines);
+}
+
+std::vector<std::string> TextLines(std::string_view bytes, bool skip_blank_lines) {
+  g_is_utf8_file = false;
+  g_is_unicode_file = StartsWith(bytes, kUtf32LeMark) || StartsWith(bytes, kUtf32BeMark);
+  if (!g_is_unicode_file && StartsWith(bytes, kUtf8Mark)) {
+    g_is_utf8_file = true;
+    return SplitTextIntoLines(bytes.substr(kUtf8Mark.size()), skip_blank_lines);
+  }
+  g_is_unicode_file =
+      g_is_unicode_file || StartsWith(bytes, kUtf16LeMark) || StartsWith(bytes, kUtf16BeMark);
+  if (g_is_unicode_file)
+    return WideLines(bytes, skip_blank_lines);
+  if (bytes.empty())
+    return EmptyFileLines(skip_blank_lines);
+  return EightBitLines(SplitAtLineEnds(bytes, false, skip_blank_lines));
 }
 
 bool DetectTextFileEncoding(const std::string& path) {
@@ -153,27 +201,9 @@ std::vector<std::string> ReadLinesWithTextStream(const std::string& path, bool s
                                        [&](std::string_view piece) { empty = piece.empty(); });
     if (empty)
       return EmptyFileLines(skip_blank_lines);
-    if (!split.all_utf8) {
-      for (auto& line : split.lines)
-        line = Windows1252ToUtf8(line);
-    }
-    return std::move(split.lines);
+    return EightBitLines(std::move(split));
   }
-  const std::string bytes = ReadBytes(path);
-  const std::string_view all = bytes;
-  std::string text;
-  if (StartsWith(all, kUtf32LeMark)) {
-    text = Utf32ToUtf8(all.substr(4), false);
-  } else if (StartsWith(all, kUtf32BeMark)) {
-    text = Utf32ToUtf8(all.substr(4), true);
-  } else if (StartsWith(all, kUtf16BeMark)) {
-    text = Utf16ToUtf8(all.substr(2), true);
-  } else {
-    text = Utf16ToUtf8(StartsWith(all, kUtf16LeMark) ? all.substr(2) : all, false);
-  }
-  if (text.empty())
-    return EmptyFileLines(skip_blank_lines);
-  return std::move(SplitAtLineEnds(text, false, skip_blank_lines).lines);
+  return WideLines(ReadBytes(path), skip_blank_lines);
 }
 
 std::vector<std::string> ReadLinesUtf8(const std::string& path, bool skip_blank_lines) {

@@ -20,7 +20,12 @@ bool IsUtf8File();
 // when the file cannot be read. With `skip_blank_lines` (here and in the readers below)
 // lines made only of spaces are left out as they are found, which spares a big list a
 // second pass over its entries.
+// A file that is not a regular file (a pipe) is read once, with TextLines.
 std::vector<std::string> ReadTextFileLines(const std::string& path, bool skip_blank_lines = false);
+
+// The lines of a whole list file's bytes, decoded as ReadTextFileLines decodes a file (and
+// setting IsUnicodeFile and IsUtf8File the same way).
+std::vector<std::string> TextLines(std::string_view bytes, bool skip_blank_lines = false);
 
 // True for a file that starts with a UTF-32 or UTF-16 mark; sets IsUtf8File as a side
 // result. The marks are tried in this order, each only when the file is long enough: UTF-32

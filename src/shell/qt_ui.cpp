@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
 #include <QUrl>
 
 #include "fs/errors.h"
@@ -56,6 +58,12 @@ std::string JoinOpenDialogAnswer(const std::vector<std::string>& paths) {
   return answer;
 }
 
+QString MessageBoxCopyText(const QString& title, const QString& text, const QStringList& buttons) {
+  const QString line = QStringLiteral("---------------------------\n");
+  return line + title + QLatin1Char('\n') + line + text + QLatin1Char('\n') + line +
+         buttons.join(QStringLiteral("   ")) + QLatin1Char('\n') + line;
+}
+
 int QtUi::ShowMessage(const std::string& text, int style, const std::string& title) {
   QMessageBox box(owner_);
   box.setWindowTitle(FromNative(title));
@@ -66,6 +74,17 @@ int QtUi::ShowMessage(const std::string& text, int style, const std::string& tit
   } else {
     box.setStandardButtons(QMessageBox::Ok);
   }
+  // Ctrl+C copies what the box says, so that an error can be pasted into a report.
+  auto* copy = new QShortcut(QKeySequence::Copy, &box);
+  QObject::connect(copy, &QShortcut::activated, &box, [&box] {
+    QStringList buttons;
+    for (const auto which : {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No}) {
+      if (QAbstractButton* button = box.button(which))
+        buttons << button->text().remove(QLatin1Char('&'));
+    }
+    QGuiApplication::clipboard()->setText(
+        MessageBoxCopyText(box.windowTitle(), box.text(), buttons));
+  });
   const int answer = box.exec();
   if (answer == QMessageBox::Yes) return MsgBoxAnswer::kYes;
   if (answer == QMessageBox::No) return MsgBoxAnswer::kNo;

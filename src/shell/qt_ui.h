@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ class QtUi : public Ui {
 
 // The dialog filter "Description|pattern|..." in Qt's form, with "*.*" meaning every name.
 QString QtFilterFromDialogFilter(const std::string& filter);
+
+// What Ctrl+C in a message box puts on the clipboard: the title, the text and the button
+// captions, each part closed by a dashed line, in the form desktop message boxes use.
+QString MessageBoxCopyText(const QString& title, const QString& text, const QStringList& buttons);
 
 // Joins chosen full paths in the open dialog's form: one path, or the folder followed by
 // the names, separated by NUL characters.

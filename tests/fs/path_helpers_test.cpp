@@ -112,6 +112,9 @@ TEST(PathHelpers, FolderPathLevels) {
       {"/a/ /b", PathStyle::Posix, {"/a", "/a/b"}},
       {"//a//b", PathStyle::Posix, {"/a", "/a/b"}},
       {"/", PathStyle::Posix, {}},
+      {"out/a/", PathStyle::Posix, {"out", "out/a"}},  // relative: no root to start from
+      {"./x", PathStyle::Posix, {".", "./x"}},
+      {"a\\b\\", PathStyle::Windows, {"a\\b"}},  // the first name stands for a drive
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder);

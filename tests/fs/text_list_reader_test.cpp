@@ -1,6 +1,11 @@
 #include "fs/text_list_reader.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
 
 #include "fs/errors.h"
 #include "fs/text_decoding.h"
@@ -74,9 +79,19 @@ TEST(ReadTextFileLines, DecodesEveryEncodingToTheSameLines) {
       {"UTF-32 BE", "\x00\x00\xFE\xFF"s + Wide(text, 4, true)},
   };
   TempDir dir;
+  const std::string pipe = dir / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     EXPECT_EQ(ReadTextFileLines(dir.Write("list.txt", c.bytes)), expected);
+    // A pipe gives its bytes once: the look at the mark must not take them away.
+    std::thread writer([&] {
+      const int fd = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+      EXPECT_EQ(::write(fd, c.bytes.data(), c.bytes.size()), static_cast<ssize_t>(c.bytes.size()));
+      ::close(fd);
+    });
+    EXPECT_EQ(ReadTextFileLines(pipe), expected);
+    writer.join();
   }
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+
+// One figure of a benchmark in a form bench/run gathers into its table: a tab-separated
+// line starting with RESULT, beside the figure of its reference and the target ratio.
+#include <cstdio>
+#include <string>
+
+namespace duplora::bench {
+
+// target 0: no target. reference 0: no reference (the ratio is left out).
+inline void PrintResult(const std::string& benchmark, const std::string& what, double value,
+                        const std::string& unit, const std::string& reference_name,
+                        double reference, double target) {
+  std::printf("RESULT\t%s\t%s\t%.4g %s\t%s\t", benchmark.c_str(), what.c_str(), value, unit.c_str(),
+              reference_name.c_str());
+  if (reference > 0)
+    std::printf("%.4g %s\t%.2fx\t", reference, unit.c_str(), value / reference);
+  else
+    std::printf("-\t-\t");
+  if (target > 0)
+    std::printf("<= %.2fx\n", target);
+  else
+    std::printf("-\n");
+}
+
+}  // namespace duplora::bench

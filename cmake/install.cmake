@@ -1,0 +1,31 @@
+# The install lays the program out as the build does: the window program with its
+# program-folder files (samples, cursor, skin) in one folder, lib/duplora, and a launcher in
+# bin/ that links to it. The program finds its folder through /proc/self/exe, which resolves
+# the link, so it reads its files from lib/duplora wherever it is started from.
+include(GNUInstallDirs)
+
+set(DUPLORA_PROGRAM_FOLDER lib/duplora)
+install(TARGETS duplora RUNTIME DESTINATION ${DUPLORA_PROGRAM_FOLDER})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${DUPLORA_PROGRAM_FOLDER})
+install(CODE [[
+  set(launcher "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/duplora")
+  file(MAKE_DIRECTORY "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin")
+  file(REMOVE "${launcher}")
+  file(CREATE_LINK "../lib/duplora/duplora" "${launcher}" SYMBOLIC)
+  message(STATUS "Installing: ${launcher} -> ../lib/duplora/duplora")
+]])
+
+# Command-line programs need no program folder: they go straight into bin/.
+if(TARGET duplora-cli)
+  install(TARGETS duplora-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
+# Desktop integration: the entry, the software-centre metainfo and the icon, all named after
+# the desktop file name the program announces (Text::kDesktopFileName).
+set(DUPLORA_DESKTOP_FILE_NAME com.example.Duplora)
+install(FILES ${PROJECT_SOURCE_DIR}/desktop/${DUPLORA_DESKTOP_FILE_NAME}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/desktop/${DUPLORA_DESKTOP_FILE_NAME}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${PROJECT_SOURCE_DIR}/desktop/${DUPLORA_DESKTOP_FILE_NAME}.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

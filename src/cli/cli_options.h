@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The command line of duplora-cli, taken apart.
+namespace duplora::Cli {
+
+inline constexpr const char* kProgramName = "duplora-cli";
+
+// One option that adds to the source or the destination list, in command-line order.
+struct ListOption {
+  enum class Kind { kSource, kSourcesFrom, kFilesIn, kDestination, kDestinationsFrom, kDestTree };
+  Kind kind;
+  std::string value;
+};
+
+struct Options {
+  std::vector<ListOption> sources;       // -s, -S, -f and operands, in order
+  std::vector<ListOption> destinations;  // -d, -D, -t, in order
+  std::string extension = "*";
+  std::string preserve = "0";
+  bool rename_duplicates = false;
+  bool dry_run = false;
+  bool null_separated = false;
+  unsigned jobs = 0;             // 0: the number of processors
+  std::optional<bool> progress;  // unset: only when stderr is a terminal
+};
+
+// What the command line asks for.
+struct CommandLine {
+  enum class Action { kRun, kHelp, kVersion, kUsageError };
+  Action action = Action::kRun;
+  Options options;
+  std::string problem;  // for a usage error: one line naming it
+};
+
+CommandLine ParseCommandLine(int argc, char** argv);
+
+// The text --help prints.
+std::string HelpText();
+
+}  // namespace duplora::Cli

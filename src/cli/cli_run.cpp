@@ -1,0 +1,112 @@
+#include "cli/cli_run.h"
+
+#include <sched.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <thread>
+
+#include "cli/job_lists.h"
+#include "cli/progress_line.h"
+#include "copy/copy_plan.h"
+#include "copy/plan_run.h"
+#include "copy/preserve_count.h"
+#include "fs/errors.h"
+#include "fs/messages.h"
+
+namespace duplora::Cli {
+
+namespace {
+
+unsigned Processors() {
+  cpu_set_t set;
+  if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+    return static_cast<unsigned>(CPU_COUNT(&set));
+  const unsigned count = std::thread::hardware_concurrency();
+  return count > 0 ? count : 1;
+}
+
+// Prints the plan as the summary text is built, each item ended by LF or NUL.
+int PrintPlan(const Copy::PlanInputs& inputs, bool null_separated) {
+  const char end = null_separated ? '\0' : '\n';
+  std::string out;
+  for (const auto& item : Copy::SummaryItems(inputs)) {
+    out.append(item).push_back(end);
+    if (out.size() >= (1u << 16)) {
+      std::fwrite(out.data(), 1, out.size(), stdout);
+      out.clear();
+    }
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    Complain("standard output", SystemErrorText(errno));
+    return ExitStatus::kSomeNotCopied;
+  }
+  return ExitStatus::kAllCopied;
+}
+
+// The size of each item's source file, for the progress line; 0 for a folder item or a
+// source that cannot be examined.
+std::vector<std::uint64_t> SourceSizes(const std::vector<Copy::PlannedCopy>& items) {
+  std::vector<std::uint64_t> sizes(items.size(), 0);
+  const std::string* last = nullptr;
+  std::uint64_t last_size = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (Copy::IsFolderItem(items[i]))
+      continue;
+    if (last == nullptr || *last != items[i].source) {
+      struct stat st;
+      last = &items[i].source;
+      last_size = ::stat(last->c_str(), &st) == 0 && S_ISREG(st.st_mode)
+                      ? static_cast<std::uint64_t>(st.st_size)
+                      : 0;
+    }
+    sizes[i] = last_size;
+  }
+  return sizes;
+}
+
+int CopyPlan(const std::vector<Copy::PlannedCopy>& items, const Options& options) {
+  if (items.empty()) {
+    Complain({}, Text::kNoFilesAdded);
+    return ExitStatus::kAllCopied;
+  }
+  const bool shown = ProgressWanted(options.progress);
+  ProgressLine progress(shown,
+                        shown ? SourceSizes(items) : std::vector<std::uint64_t>(items.size()));
+  Copy::PlanRunHooks hooks;
+  hooks.chunk = [&](std::size_t index) { progress.Chunk(index); };
+  hooks.finished = [&](std::size_t index, const Copy::ItemOutcome& outcome) {
+    progress.Finished(index, outcome);
+  };
+  hooks.tick = [&] { progress.Tick(); };
+  hooks.done = [&](std::size_t, const Copy::ItemOutcome& outcome) {
+    if (outcome.copied)
+      return;
+    progress.Interrupt();
+    Complain(outcome.destination, outcome.reason);
+  };
+  const unsigned jobs = options.jobs > 0 ? options.jobs : Processors();
+  const std::size_t not_copied = Copy::RunPlannedCopies(items, jobs, hooks);
+  progress.Close();
+  return not_copied == 0 ? ExitStatus::kAllCopied : ExitStatus::kSomeNotCopied;
+}
+
+}  // namespace
+
+int RunJob(const Options& options) {
+  if (!Copy::IsNumericText(options.preserve))
+    Complain("--preserve " + options.preserve, Text::kMustBeNumeric);
+  CliUi ui;
+  const JobLists lists = BuildJobLists(options, ui);
+  if (lists.failed)
+    return ExitStatus::kUsage;
+  const Copy::PlanInputs inputs{lists.sources, lists.destinations, options.preserve,
+                                options.rename_duplicates, PathStyle::Posix};
+  if (options.dry_run)
+    return PrintPlan(inputs, options.null_separated);
+  return CopyPlan(Copy::PlannedCopies(inputs), options);
+}
+
+}  // namespace duplora::Cli

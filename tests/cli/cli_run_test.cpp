@@ -1,0 +1,149 @@
+// duplora-cli carrying out its plan: what it copies, what it reports and how it exits.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/cli_runner.h"
+#include "support/fault_tools.h"
+#include "support/temp_dir.h"
+
+namespace duplora::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+TEST(CliRun, UsageErrorsExitWith2AndNameTheProblem) {
+  const struct {
+    std::vector<std::string> args;
+    std::string problem;
+  } cases[] = {
+      {{"-s", "/a", "-d", "/b", "--bogus"}, "The following argument was not expected: --bogus"},
+      {{"-s", "/a", "-d"}, "--dest: 1 required DIR missing"},
+      {{"-d", "/b"}, "no source given (use -s, -S, -f or a SOURCE operand)"},
+      {{"-s", "/a"}, "no destination given (use -d, -D or -t)"},
+      {{"-s", "/a", "-d", "/b", "-j", "0"}, "--jobs: Value 0 not in range 1 to 1024"},
+      {{"-s", "/a", "-d", ""}, "--dest: empty name given"},
+      {{"-s", "/a", "-d", "/b", "-e", "txt"}, "--ext requires --files-in"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.problem);
+    const CliResult result = RunCli(c.args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "duplora-cli: " + c.problem + "\nTry 'duplora-cli --help'.\n");
+  }
+  TempDir tmp;
+  const CliResult missing_list = RunCli({"-S", tmp / "no-list.txt", "-d", tmp / "out"});
+  EXPECT_EQ(missing_list.status, 2);
+  EXPECT_EQ(missing_list.err, "duplora-cli: " + tmp / "no-list.txt" + ": File not found\n");
+  EXPECT_FALSE(Exists(tmp / "out"));
+}
+
+TEST(CliRun, CopiesEveryItemQuietlyAndExitsWith0) {
+  TempDir tmp;
+  const std::string file = tmp.Write("src/notes/a.txt", "notes");
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  tmp.Write("src/album/1.jpg", "one");
+  tmp.Write("src/album/deep/2.jpg", "two");
+  tmp.Write("d2/a.txt", "old, replaced");
+  const CliResult result = RunCli(
+      {"-s", file, "-s", tmp / "src/album", "-d", tmp / "d1/new", "-d", tmp / "d2", "-p", "1"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
+  for (const char* folder : {"d1/new", "d2"}) {
+    SCOPED_TRACE(folder);
+    const std::string root = tmp / folder;
+    EXPECT_EQ(ReadFile(root + "/notes/a.txt"), "notes");
+    EXPECT_EQ(ReadFile(root + "/album/1.jpg"), "one");
+    EXPECT_EQ(ReadFile(root + "/album/deep/2.jpg"), "two");
+    struct stat st;
+    ASSERT_EQ(::stat((root + "/notes/a.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+  }
+  EXPECT_EQ(ReadFile(tmp / "d2/a.txt"), "old, replaced");  // not on the plan
+}
+
+TEST(CliRun, ItemsNotCopiedAreReportedInPlanOrderAndExitWith1) {
+  TempDir tmp;
+  std::vector<std::string> args;
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "f" + std::to_string(i) + ".txt";
+    // Every fifth source has vanished by the time of the copy.
+    args.push_back("-s");
+    args.push_back(i % 5 == 2 ? tmp / ("gone/" + name) : tmp.Write("src/" + name, name));
+  }
+  tmp.Write("d1/f7.txt", "kept: its source is gone");
+  for (const char* jobs : {"1", "4"}) {
+    SCOPED_TRACE(std::string("jobs ") + jobs);
+    std::vector<std::string> call = args;
+    for (const std::string& extra :
+         std::vector<std::string>{"-d", tmp / "d1", "-d", tmp / "d2", "-j", jobs})
+      call.push_back(extra);
+    const CliResult result = RunCli(call);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    Lines expected;
+    for (int i = 2; i < 40; i += 5) {
+      for (const char* d : {"d1", "d2"}) {
+        expected.push_back("duplora-cli: " + tmp / (std::string(d) + "/f" + std::to_string(i)) +
+                           ".txt: source file not found");
+      }
+    }
+    EXPECT_EQ(SplitAt(result.err, '\n'), expected);
+    EXPECT_EQ(ReadFile(tmp / "d2/f39.txt"), "f39.txt");
+    EXPECT_EQ(ReadFile(tmp / "d1/f7.txt"), "kept: its source is gone");
+  }
+}
+
+TEST(CliRun, TheLaterItemToOneDestinationWinsWhateverTheJobs) {
+  TempDir tmp;
+  std::vector<std::string> args = {"-j", "4", "-d", tmp / "d1", "-d", tmp / "d2"};
+  for (int folder = 0; folder < 8; ++folder) {
+    for (int file = 0; file < 10; ++file) {
+      args.push_back("-s");
+      args.push_back(tmp.Write("s" + std::to_string(folder) + "/" + std::to_string(file),
+                               "from " + std::to_string(folder)));
+    }
+  }
+  const CliResult result = RunCli(args);
+  EXPECT_EQ(result.status, 0) << result.err;
+  for (int file = 0; file < 10; ++file) {
+    EXPECT_EQ(ReadFile(tmp / ("d1/" + std::to_string(file))), "from 7");
+    EXPECT_EQ(ReadFile(tmp / ("d2/" + std::to_string(file))), "from 7");
+  }
+}
+
+TEST(CliRun, NamesStartingWithADashFollowTheDoubleDash) {
+  TempDir tmp;
+  tmp.Write("work/-n", "a file named -n");
+  const CliResult copied = RunCli({"-d", "out", "--", "-n"}, tmp / "work");
+  EXPECT_EQ(copied.status, 0) << copied.err;
+  EXPECT_EQ(ReadFile(tmp / "work/out/-n"), "a file named -n");
+  // Without it the name is an option, and no source is left.
+  const CliResult option = RunCli({"-d", "out", "-n"}, tmp / "work");
+  EXPECT_EQ(option.status, 2);
+}
+
+TEST(CliRun, ProgressShowsOnlyWhereAsked) {
+  TempDir tmp;
+  const std::string source = tmp.Write("src/a.txt", "a");
+  const CliResult quiet = RunCli({"-s", source, "-d", tmp / "d1", "-d", tmp / "d2"});
+  EXPECT_EQ(quiet.err, "");  // stderr is not a terminal here
+  const CliResult shown = RunCli({"--progress", "-s", source, "-d", tmp / "d1", "-d", tmp / "d2"});
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_NE(shown.err.find("\r2 of 2 items, 2 B"), std::string::npos) << shown.err;
+  EXPECT_EQ(shown.err.back(), '\n');
+  const CliResult hidden = RunCli({"--progress", "--no-progress", "-s", source, "-d", tmp / "d1"});
+  EXPECT_EQ(hidden.err, "");
+}
+
+}  // namespace
+}  // namespace duplora::testing
