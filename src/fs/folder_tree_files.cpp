@@ -35,18 +35,26 @@ bool IsTreeFileToList(const std::string& path) {
 void AddFolderTreeFiles(Ui& ui, const std::string& folder, const std::string& pattern,
                         std::vector<std::string>& entries, FolderSystem& system) {
   const char sep = Separator(kNativePathStyle);
+  const std::string doubled(2, sep);
   std::vector<std::string> folders = {folder + sep};
   GetSubDirectories2016(ui, folders, true, system);
   for (const std::string& entry : folders) {
     const std::string current = entry.substr(0, entry.size() - 1);
     const std::vector<std::string> names = GetFilesInFolder(current, pattern);
+    const std::string prefix = current + sep;
+    // A name holds no separator, so only the folder part can bring a doubled one.
+    const bool fold = prefix.find(doubled) != std::string::npos;
     for (std::size_t i = 1; i < names.size(); ++i) {
       const std::string& name = names[i];
       if (!name.empty() && name[0] == '~')
         continue;
-      std::string path = current + sep + name;
-      if (IsTreeFileToList(path))
-        entries.push_back(Main::RemoveDoubleBackslashes(path));
+      std::string path = prefix + name;
+      // The listing holds only names that open as files, the test IsTreeFileToList starts
+      // with; a name without the leading dot is never hidden, so never reads 34. Only dot
+      // files need a second look.
+      if (name[0] == '.' && !IsTreeFileToList(path))
+        continue;
+      entries.push_back(fold ? Main::RemoveDoubleBackslashes(path) : std::move(path));
     }
   }
 }
