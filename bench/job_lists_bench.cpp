@@ -113,7 +113,7 @@ struct Window {
 std::vector<std::string> SourcePaths() {
   std::vector<std::string> paths;
   paths.reserve(kEntries);
-  const char* const marks[] = {"/tmp", "/TMP", "/Tmp", "/work/report.tMp"};
+  const char* const marks[] = {"/tmp", "/TMP", "/Tmp", "/drafts/report.tMp"};
   for (int i = 0; i < kEntries; ++i) {
     std::string path = "/home/user/projects/archive " + std::to_string(i / 500);
     if (i % 10 == 3)
