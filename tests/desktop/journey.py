@@ -133,6 +133,10 @@ def journey(args, root, xvfb):
     (stubs / "xdg-open").chmod(0o755)
 
     env = private_environment(root, DISPLAY=xvfb.display, QT_QPA_PLATFORM="xcb")
+    if "ASAN_OPTIONS" in env:
+        # The X keyboard library reads length-bounded atom names with strndup, which strict
+        # string checks take for an overflow.
+        env["ASAN_OPTIONS"] += ":strict_string_checks=0"
     env["PATH"] = f"{stubs}:{env['PATH']}"
     home = Path(env["HOME"])
 
@@ -148,6 +152,7 @@ def journey(args, root, xvfb):
     log = open(root / "duplora.log", "wb")
     app = subprocess.Popen([str(launcher)], env=env, cwd=work, stdout=log,
                            stderr=subprocess.STDOUT)
+    desk.program = app
     try:
         main_window = desk.wait_window_named("Duplora", 120)
         j = Journey(desk, app, main_window, artifacts, log)
@@ -221,10 +226,12 @@ def journey(args, root, xvfb):
             check_equal(f"bytes of {copy}", copy.read_bytes(), source.read_bytes())
 
         j.step("close the window")
+        desk.program = None  # ending is what comes next
         desk.close_window(main_window)
         code = app.wait(timeout=60)
         check_equal("exit status after closing the window", code, 0)
     except BaseException:
+        desk.program = None
         print(f"journey: failed; windows on the display: {desk.visible_windows()}", flush=True)
         try:
             desk.screenshot(artifacts / "journey-failure.png")

@@ -62,6 +62,11 @@ class Desk:
 
     def __init__(self, display):
         self.env = dict(os.environ, DISPLAY=display)
+        self.program = None  # the process under test: every wait ends when it does
+
+    def check_program(self):
+        if self.program is not None and self.program.poll() is not None:
+            raise RuntimeError(f"the program ended with status {self.program.returncode}")
 
     def run(self, *args, timeout=30, input_bytes=None):
         result = subprocess.run(list(args), env=self.env, capture_output=True, timeout=timeout,
@@ -78,6 +83,7 @@ class Desk:
 
     def visible_windows(self):
         """Visible top-level windows with a name, by id."""
+        self.check_program()
         result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
                                 env=self.env, capture_output=True, timeout=30)
         windows = {}
@@ -182,6 +188,7 @@ class Desk:
                        stderr=subprocess.DEVNULL, timeout=30, check=True)
 
     def clipboard(self):
+        self.check_program()
         result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
                                 capture_output=True, timeout=15)
         return result.stdout if result.returncode == 0 else None
