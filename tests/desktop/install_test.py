@@ -57,6 +57,10 @@ def main():
                 check(installed.is_file() and filecmp.cmp(source, installed, shallow=False),
                       f"{installed} is not a copy of {source}")
         check(len(list((program_folder / "Samples").iterdir())) >= 4, "too few sample files")
+        # The command-line program needs no program folder: it sits in bin/ itself.
+        cli = prefix / "bin" / "duplora-cli"
+        check(cli.is_file() and not cli.is_symlink() and os.access(cli, os.X_OK),
+              f"{cli} is not an installed program")
 
         # The desktop files, named after the desktop file name the program announces.
         share = prefix / "share"
