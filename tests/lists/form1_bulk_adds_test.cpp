@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "fs/errors.h"
 #include "lists/list_window.h"
 
 namespace duplora {
@@ -136,11 +137,13 @@ TEST_F(BulkAdds, DroppedFilesAreListedAsTheyAreAndFoldersWithTheirFiles) {
     Paths added;
   };
   const std::vector<Case> cases = {
-      {"two folders, each once", {t + "/S", t},
+      {"two folders, each once",
+       {t + "/S", t},
        {t + "/S/c.txt", t + "/.locked", t + "/a.txt", t + "/b.doc", t + "/S/c.txt"}},
       {"a file before a folder", {t + "/b.doc", t + "/S"}, {t + "/b.doc", t + "/S/c.txt"}},
       {"a folder before a file", {t + "/S", t + "/b.doc"}, {t + "/S/c.txt", t + "/b.doc"}},
-      {"files that a folder tree leaves out", {t + "/~report.doc", t + "/.plain"},
+      {"files that a folder tree leaves out",
+       {t + "/~report.doc", t + "/.plain"},
        {t + "/~report.doc", t + "/.plain"}},
       {"a path that cannot be examined", {files / "gone.txt"}, {files / "gone.txt"}},
       {"a name that is not UTF-8", {odd_name}, {odd_name}},
@@ -153,8 +156,8 @@ TEST_F(BulkAdds, DroppedFilesAreListedAsTheyAreAndFoldersWithTheirFiles) {
 
     if (c.dropped == Paths{odd_name}) {
       QMimeData data;
-      data.setUrls({QUrl::fromEncoded(QByteArray("file://") + files.path().c_str() +
-                                      "/caf%E9.txt")});
+      data.setUrls(
+          {QUrl::fromEncoded(QByteArray("file://") + files.path().c_str() + "/caf%E9.txt")});
       EXPECT_TRUE(DragAndDrop(data));
     } else {
       EXPECT_TRUE(DropPaths(c.dropped));
@@ -177,6 +180,83 @@ TEST_F(BulkAdds, DragsWithoutLocalFilesAreRefused) {
   QMimeData nothing;
   EXPECT_FALSE(DragAndDrop(nothing));
   EXPECT_EQ(form->ListView1()->Count(), 0);
+}
+
+TEST_F(BulkAdds, AFailedStepIsReportedWithItsNumberAndTheHandlerGoesOn) {
+  struct Case {
+    const char* name;
+    int button;
+    const char* refused_read;
+    const char* refused_save;
+    const char* procedure;
+    int step;
+    Paths sources, destinations;  // after the click
+  };
+  const Paths txt_files = {t + "/a.txt", t + "/S/c.txt"};
+  const std::vector<Case> cases = {
+      {"Add All Files In Folder, storing the extension",
+       4,
+       "",
+       "Extension",
+       "PushButton4_Click",
+       104,
+       txt_files,
+       {}},
+      {"Add All Files In Folder, storing the folder",
+       4,
+       "",
+       "LastFolder",
+       "PushButton4_Click",
+       110,
+       txt_files,
+       {}},
+      {"Add All Files In Folder, reading the start folder",
+       4,
+       "LastFolder",
+       "",
+       "PushButton4_Click",
+       106,
+       {},
+       {}},
+      {"Add Folder(s), reading the start folder",
+       3,
+       "LastFolderDot",
+       "",
+       "PushButton3_Click",
+       100,
+       {},
+       {}},
+      {"Add Folder(s) of the source list",
+       9,
+       "LastFolderDot",
+       "",
+       "PushButton9_Click",
+       100,
+       {},
+       {}},
+      {"Add All Subfolders In Folder", 5, "LastFolderDot", "", "PushButton5_Click", 100, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form->ListView1()->Clear();
+    form->ListView2()->Clear();
+    h.settings.refused_reads = {c.refused_read};
+    h.settings.refused_saves = {c.refused_save};
+    h.ui.calls.clear();
+    h.ui.input_answers = {"txt"};
+    h.ui.folder_answers = {t};
+
+    Click(c.button);
+
+    EXPECT_EQ(h.ui.MessageTexts(),
+              std::vector<std::string>{TrapText(SystemErrorText(EACCES), c.procedure, c.step)});
+    EXPECT_EQ(h.ui.CallsOf("MsgBox").front().style, 48);
+    EXPECT_EQ(form->ListView1()->Items(), c.sources);
+    EXPECT_EQ(form->ListView2()->Items(), c.destinations);
+    EXPECT_EQ(form->MousePointer(), PointerValue::kDefault);
+  }
+  h.settings.refused_reads.clear();
+  h.settings.refused_saves.clear();
 }
 
 }  // namespace
