@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 
+#include "bench_result.h"
 #include "bench_support.h"
 #include "fs/file_probes.h"
 #include "fs/folder_tree_files.h"
@@ -240,6 +241,10 @@ int main(int argc, char** argv) {
                 row.name, f.ours, f.kept, f.grep_count.c_str(), row.invert ? " -v" : "", f.grep);
     std::printf("%-32s ratio to grep %.1f x; ratio to the 0.5 s budget %.2f\n", "", f.ours / f.grep,
                 f.ours / kFilterBudgetSeconds);
+    PrintResult("job lists", std::string(row.name) + " (100,000)", f.ours, "s",
+                row.invert ? "grep -c -i -v" : "grep -c -i", f.grep, 0);
+    PrintResult("job lists", std::string(row.name) + " (100,000)", f.ours, "s", "budget",
+                kFilterBudgetSeconds, 1.0);
   }
 
   // "Add All Files In Folder".
@@ -283,6 +288,8 @@ int main(int argc, char** argv) {
               Median(tree_files));
   std::printf("  ratio window / engine walk %.2f x (budget %.1f x)\n",
               window_median / engine_median, kTreeBudgetRatio);
+  PrintResult("job lists", "Add All Files In Folder (100,000 files)", window_median, "s",
+              "engine walk + listing", engine_median, kTreeBudgetRatio);
   std::printf("load average at the end %s\n", FirstLineOf("cat /proc/loadavg").c_str());
   return 0;
 }
