@@ -22,12 +22,16 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from desktop_tools import (expected_snapshot, install, listing_order, private_environment,  # noqa: E402
-                           read_settings, temporary_root, unscramble, wait_for)
+from desktop_tools import (DESKTOP_FILE_NAME, expected_snapshot, install,  # noqa: E402
+                           listing_order, private_environment, read_settings, temporary_root,
+                           unscramble, wait_for)
 from x_display import Desk, Xvfb, XvfbUnavailable  # noqa: E402
 
 SKIP = 77
 HOME_PAGE = "https://duplora.example.com/"
+APP_TITLE = "Duplora"  # the main window's caption and the title of every plain box
+ADD_FILES_TITLE = "Add File(s) - Hold Ctrl to select multiple files"
+PICKER_TITLE = "Please select folder:"
 TWIPS_PER_PIXEL = 15
 
 # Places of the controls the journey uses, in twips from the window's top left (a control in
@@ -72,10 +76,12 @@ class Journey:
     def click(self, control):
         self.desk.click(self.main, *centre(control))
 
-    def open_dialog(self, control, what):
-        known = set(self.desk.visible_windows())
+    def open_dialog(self, control, title):
+        """Clicks the control and waits for the window it opens, named by its title (boxes
+        carry the application title, as the main window does)."""
         self.click(control)
-        dialog = self.desk.wait_new_window(known, 60, what)
+        dialog = self.desk.wait_window_named(title, 60, besides={self.main})
+        self.step(f"  window {dialog} opened: {title}")
         self.desk.wait_focus(dialog)
         return dialog
 
@@ -154,14 +160,21 @@ def journey(args, root, xvfb):
                            stderr=subprocess.STDOUT)
     desk.program = app
     try:
-        main_window = desk.wait_window_named("Duplora", 120)
+        main_window = desk.wait_window_named(APP_TITLE, 120)
         j = Journey(desk, app, main_window, artifacts, log)
+        # The desktop matches the window to its installed entry by the window's class.
+        entry = root / "prefix" / "share" / "applications" / f"{DESKTOP_FILE_NAME}.desktop"
+        wm_class = [line.split("=", 1)[1] for line in entry.read_text().splitlines()
+                    if line.startswith("StartupWMClass=")][0]
+        check_equal("the window's class",
+                    desk.run("xprop", "-id", str(main_window), "WM_CLASS").decode().strip(),
+                    f'WM_CLASS(STRING) = "{wm_class}", "{wm_class}"')
         geometry = desk.geometry(main_window)
         check_equal("window size", (geometry["WIDTH"], geometry["HEIGHT"]),
                     (15960 // TWIPS_PER_PIXEL, 6810 // TWIPS_PER_PIXEL))
 
         j.step("Add File(s): type the folder, then both names, in the file-open dialog")
-        dialog = j.open_dialog("Add File(s)", "the file-open dialog")
+        dialog = j.open_dialog("Add File(s)", ADD_FILES_TITLE)
         desk.type_text(str(sources))
         desk.key("Return")
         desk.type_text('"a.txt" "b.txt"')
@@ -169,7 +182,7 @@ def journey(args, root, xvfb):
         desk.wait_window_gone(dialog, 30, "the file-open dialog to close")
 
         j.step("Add Folder(s): type the destination in the folder picker")
-        dialog = j.open_dialog("Destination Add Folder(s)", "the folder picker")
+        dialog = j.open_dialog("Destination Add Folder(s)", PICKER_TITLE)
         desk.type_text(str(destination))
         desk.key("Return")
         desk.wait_window_gone(dialog, 30, "the folder picker to close")
@@ -180,8 +193,8 @@ def journey(args, root, xvfb):
         desk.type_text("1")
 
         j.step("Start Copying, and read the closing box")
-        box = j.open_dialog("Start Copying", 'the "Done." box')
-        j.answer_box(box, box_copy_text("Duplora", "Done.", ["OK"]), "Return", 'the "Done." box')
+        box = j.open_dialog("Start Copying", APP_TITLE)
+        j.answer_box(box, box_copy_text(APP_TITLE, "Done.", ["OK"]), "Return", 'the "Done." box')
 
         j.step("Copy Summary To Clipboard, and read it back while the program runs")
         clip = desk.clipboard_after(lambda: j.click("Copy Summary To Clipboard"), 30,
@@ -197,10 +210,10 @@ def journey(args, root, xvfb):
         desk.screenshot(artifacts / "journey.png", main_window)
 
         j.step("Load Sample/Example Files, answer Yes to open the sample folder")
-        box = j.open_dialog("Load Sample/Example Files", "the sample-folder question")
+        box = j.open_dialog("Load Sample/Example Files", APP_TITLE)
         question = ("Would you like this software to open the folder where these sample files "
                     "are stored (so that you can view them before working with them)?")
-        j.answer_box(box, box_copy_text("Duplora", question, ["Yes", "No"]), "Return",
+        j.answer_box(box, box_copy_text(APP_TITLE, question, ["Yes", "No"]), "Return",
                      "the sample-folder question")
         sample_folder = (program_folder / "Samples").as_uri() + "/"
         wait_for(lambda: opened.exists() and sample_folder in opened.read_text().split("\n"),
@@ -219,8 +232,8 @@ def journey(args, root, xvfb):
                    + [(program_folder / "Samples" / n, desktop / "Samples" / n) for n in samples])
         check_summary_lines("the sample plan on the clipboard", clip,
                             [f"{s} will be copied to {d}" for s, d in planned])
-        box = j.open_dialog("Start Copying", 'the "Done." box of the sample job')
-        j.answer_box(box, box_copy_text("Duplora", "Done.", ["OK"]), "Return",
+        box = j.open_dialog("Start Copying", APP_TITLE)
+        j.answer_box(box, box_copy_text(APP_TITLE, "Done.", ["OK"]), "Return",
                      'the "Done." box of the sample job')
         for source, copy in planned:
             check_equal(f"bytes of {copy}", copy.read_bytes(), source.read_bytes())

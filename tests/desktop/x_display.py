@@ -94,22 +94,23 @@ class Desk:
                 pass  # gone meanwhile
         return windows
 
-    def wait_window_named(self, name, timeout):
-        """Waits for a visible window with exactly this name; answers its id."""
+    def wait_window_named(self, name, timeout, besides=()):
+        """Waits for a visible window with exactly this name that is none of those besides;
+        answers its id."""
         def found():
-            matches = [w for w, n in self.visible_windows().items() if n == name]
+            matches = [w for w, n in self.visible_windows().items()
+                       if n == name and w not in besides]
             return matches[0] if matches else None
         return wait_for(found, timeout, f'a window named "{name}"')
 
-    def wait_new_window(self, known, timeout, what):
-        """Waits for one visible window that is not among the known ones."""
-        def found():
-            fresh = [w for w in self.visible_windows() if w not in known]
-            return fresh[0] if len(fresh) == 1 else None
-        return wait_for(found, timeout, what)
-
     def wait_window_gone(self, window, timeout, what):
-        wait_for(lambda: window not in self.visible_windows(), timeout, what)
+        """Waits until the window has been absent from two listings in a row."""
+        absent = [0]
+
+        def gone():
+            absent[0] = absent[0] + 1 if window not in self.visible_windows() else 0
+            return absent[0] >= 2
+        wait_for(gone, timeout, what)
 
     def wait_focus(self, window, timeout=15):
         """Waits until the window has the keyboard focus, asking for it once if needed."""
