@@ -112,6 +112,7 @@ class ParallelRun {
         }
       }
       queue_.insert(queue_.end(), ready.begin(), ready.end());
+      stretch_left_ = end - start;
     }
     work_ready_.notify_all();
     return end;
@@ -142,7 +143,9 @@ class ParallelRun {
       waiters_[index].clear();
       if (released)
         work_ready_.notify_all();
-      if (index == next_report_)
+      // The reporter looks in at every tick anyway; waking it for each item would cost a
+      // switch of threads per small file.
+      if (--stretch_left_ == 0)
         reported_.notify_one();
     }
   }
@@ -151,7 +154,7 @@ class ParallelRun {
   void ReportUntil(std::size_t end) {
     std::unique_lock lock(mutex_);
     while (next_report_ < end) {
-      reported_.wait_for(lock, kTickInterval, [&] { return done_[next_report_]; });
+      reported_.wait_for(lock, kTickInterval, [&] { return stretch_left_ == 0; });
       while (next_report_ < end && done_[next_report_]) {
         const std::size_t index = next_report_++;
         lock.unlock();
@@ -184,6 +187,7 @@ class ParallelRun {
   std::vector<std::size_t> waiting_for_;
   std::vector<std::vector<std::size_t>> waiters_;
   std::size_t next_report_ = 0;
+  std::size_t stretch_left_ = 0;  // items of the stretch not done yet
   std::size_t not_copied_ = 0;
   bool stop_ = false;
 };
