@@ -34,7 +34,8 @@ QString QtFilterFromDialogFilter(const std::string& filter) {
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     QString patterns = parts[i + 1];
     patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-    if (patterns.trimmed() == QStringLiteral("*.*")) patterns = QStringLiteral("*");
+    if (patterns.trimmed() == QStringLiteral("*.*"))
+      patterns = QStringLiteral("*");
     QString description = parts[i];
     description.replace(QStringLiteral("(*.*)"), QStringLiteral("(*)"));
     entries << (description.contains(QLatin1Char('('))
@@ -45,15 +46,24 @@ QString QtFilterFromDialogFilter(const std::string& filter) {
 }
 
 std::string JoinOpenDialogAnswer(const std::vector<std::string>& paths) {
-  if (paths.empty()) return {};
-  if (paths.size() == 1) return paths.front();
-  const std::string& first = paths.front();
-  const auto slash = first.rfind('/');
-  std::string folder = slash == 0 ? std::string("/") : first.substr(0, slash);
-  std::string answer = folder;
+  if (paths.empty())
+    return {};
+  if (paths.size() == 1)
+    return paths.front();
+  // The folder every chosen file lies in: a desktop's dialog may offer files of several
+  // folders at once (its recent files), and each name must lead back to its own file.
+  std::string folder = paths.front().substr(0, paths.front().rfind('/') + 1);
+  for (const auto& path : paths) {
+    while (path.compare(0, folder.size(), folder) != 0) {
+      const auto parent =
+          folder.size() > 1 ? folder.rfind('/', folder.size() - 2) : std::string::npos;
+      folder.erase(parent == std::string::npos ? 0 : parent + 1);
+    }
+  }
+  std::string answer = folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
   for (const auto& path : paths) {
     answer += '\0';
-    answer += path.substr(path.rfind('/') + 1);
+    answer += path.substr(folder.size());
   }
   return answer;
 }
@@ -68,7 +78,8 @@ int QtUi::ShowMessage(const std::string& text, int style, const std::string& tit
   QMessageBox box(owner_);
   box.setWindowTitle(FromNative(title));
   box.setText(BoxText(text));
-  if (style & MsgBoxStyle::kExclamation) box.setIcon(QMessageBox::Warning);
+  if (style & MsgBoxStyle::kExclamation)
+    box.setIcon(QMessageBox::Warning);
   if ((style & 7) == MsgBoxStyle::kYesNo) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
   } else {
@@ -86,8 +97,10 @@ int QtUi::ShowMessage(const std::string& text, int style, const std::string& tit
         MessageBoxCopyText(box.windowTitle(), box.text(), buttons));
   });
   const int answer = box.exec();
-  if (answer == QMessageBox::Yes) return MsgBoxAnswer::kYes;
-  if (answer == QMessageBox::No) return MsgBoxAnswer::kNo;
+  if (answer == QMessageBox::Yes)
+    return MsgBoxAnswer::kYes;
+  if (answer == QMessageBox::No)
+    return MsgBoxAnswer::kNo;
   return MsgBoxAnswer::kOk;
 }
 
@@ -104,7 +117,8 @@ std::string QtUi::ShowOpen(const FileOpenRequest& request) {
       owner_, FromNative(request.title), FromNative(request.file_name),
       QtFilterFromDialogFilter(request.filter));
   std::vector<std::string> paths;
-  for (const auto& path : chosen) paths.push_back(ToNativePath(path));
+  for (const auto& path : chosen)
+    paths.push_back(ToNativePath(path));
   std::string answer = JoinOpenDialogAnswer(paths);
   if (answer.size() > request.max_file_size) {
     throw AppError(ErrorNumber::kBufferTooSmall,
@@ -128,18 +142,22 @@ void QtUi::ShellOpen(const std::string& target) {
 
 bool QtUi::ClipboardClear() {
   QClipboard* clipboard = QGuiApplication::clipboard();
-  if (clipboard == nullptr) return false;
+  if (clipboard == nullptr)
+    return false;
   clipboard->clear();
   return true;
 }
 
 bool QtUi::ClipboardSetText(const std::string& text) {
   QClipboard* clipboard = QGuiApplication::clipboard();
-  if (clipboard == nullptr) return false;
+  if (clipboard == nullptr)
+    return false;
   clipboard->setText(FromNative(text));
   return true;
 }
 
-void QtUi::DoEvents() { QCoreApplication::processEvents(); }
+void QtUi::DoEvents() {
+  QCoreApplication::processEvents();
+}
 
 }  // namespace duplora

@@ -41,7 +41,8 @@ QString QtFilterFromDialogFilter(const std::string& filter);
 QString MessageBoxCopyText(const QString& title, const QString& text, const QStringList& buttons);
 
 // Joins chosen full paths in the open dialog's form: one path, or the folder followed by
-// the names, separated by NUL characters.
+// the names, separated by NUL characters. Files of several folders are named below the
+// deepest folder they share.
 std::string JoinOpenDialogAnswer(const std::vector<std::string>& paths);
 
 }  // namespace duplora
