@@ -12,16 +12,14 @@
 #include <QTest>
 
 #include "copy/copy_file.h"
+#include "copy/form1_copy_window.h"
 #include "fs/errors.h"
-#include "lists/path_list_view.h"
 #include "support/fault_tools.h"
-#include "support/qt/form1_harness.h"
 #include "support/temp_dir.h"
 
 namespace duplora {
 namespace {
 
-using testing::Form1Harness;
 using testing::HoldsPattern;
 using testing::ReadFile;
 using testing::Snapshot;
@@ -31,29 +29,7 @@ using testing::WritePatternFile;
 
 constexpr std::size_t kMiB = 1u << 20;
 
-class Form1CopyFaults : public ::testing::Test {
- protected:
-  void SetUp() override {
-    form = &h.Load();
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-    h.ui.calls.clear();
-  }
-
-  void Plan(const std::vector<std::string>& sources, const std::vector<std::string>& destinations,
-            const char* levels = "0") {
-    form->ListView1()->AppendMany(sources);
-    form->ListView2()->AppendMany(destinations);
-    form->Text1()->setText(QString::fromUtf8(levels));
-    form->CorrelateListviewsWrapper();
-  }
-
-  void Start() { QTest::mouseClick(form->PushButton2(), Qt::LeftButton); }
-
-  Form1Harness h;
-  Form1* form = nullptr;
-  TempDir tmp;
-};
+class Form1CopyFaults : public testing::CopyWindow {};
 
 // Writes past the limit fail as on a full disk while the guard lives.
 class FileSizeLimit {

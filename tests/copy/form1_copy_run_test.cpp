@@ -8,16 +8,14 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "copy/form1_copy_window.h"
 #include "fs/app_title.h"
 #include "fs/errors.h"
-#include "lists/path_list_view.h"
-#include "support/qt/form1_harness.h"
 #include "support/temp_dir.h"
 
 namespace duplora {
 namespace {
 
-using testing::Form1Harness;
 using testing::ReadFile;
 using testing::TempDir;
 
@@ -27,30 +25,7 @@ std::string TrapText(const std::string& description, int step) {
          "support@duplora.example.com";
 }
 
-class Form1CopyRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    form = &h.Load();
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-    h.ui.calls.clear();
-  }
-
-  // The plan: every source into every destination, with levels kept.
-  void Plan(const std::vector<std::string>& sources, const std::vector<std::string>& destinations,
-            const char* levels = "0") {
-    form->ListView1()->AppendMany(sources);
-    form->ListView2()->AppendMany(destinations);
-    form->Text1()->setText(QString::fromUtf8(levels));
-    form->CorrelateListviewsWrapper();
-  }
-
-  void Start() { QTest::mouseClick(form->PushButton2(), Qt::LeftButton); }
-
-  Form1Harness h;
-  Form1* form = nullptr;
-  TempDir tmp;
-};
+class Form1CopyRun : public testing::CopyWindow {};
 
 TEST_F(Form1CopyRun, AnEmptySummaryCopiesNothing) {
   for (int click = 0; click < 2; ++click) {
