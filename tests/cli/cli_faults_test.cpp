@@ -13,7 +13,6 @@
 #include <chrono>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/cli_runner.h"
@@ -148,12 +147,15 @@ TEST(CliFaults, KilledMidCopyLeavesWholeFilesAndTheNextRunCleansUp) {
   for (int attempt = 0; attempt < 5 && left.empty(); ++attempt) {
     const int pid = StartCli(args);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (temporaries().empty() && ::waitpid(pid, nullptr, WNOHANG) == 0 &&
+    bool ended = false;
+    while (temporaries().empty() && !(ended = ::waitpid(pid, nullptr, WNOHANG) == pid) &&
            std::chrono::steady_clock::now() < deadline) {
     }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    left = temporaries();
+    if (!ended) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+      left = temporaries();
+    }
   }
   ASSERT_FALSE(left.empty()) << "every run ended before it could be killed";
 
