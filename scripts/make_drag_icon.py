@@ -5,9 +5,10 @@ list uses the icon's centre as the pointer's hot spot.
 
 Usage: scripts/make_drag_icon.py [output path]
 """
-import struct
 import sys
 from pathlib import Path
+
+from icon_file import ICON, icon_file_bytes
 
 # K outline, W fill, B list line, S soft shadow, . transparent. 32 columns, centred.
 ART = """
@@ -62,22 +63,7 @@ def pixels():
 
 
 def icon_bytes():
-    grid = pixels()
-    xor = bytearray()
-    mask = bytearray()
-    for y in reversed(range(SIZE)):  # bitmaps are stored bottom-up
-        for x in range(SIZE):
-            xor += bytes(COLOURS[grid[y][x]])
-        bits = 0
-        for x in range(SIZE):
-            if COLOURS[grid[y][x]][3] == 0:
-                bits |= 1 << (SIZE - 1 - x)  # 1 = transparent
-        mask += struct.pack(">I", bits)
-    info = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE * 2, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
-    image = info + xor + mask
-    directory = struct.pack("<HHH", 0, 1, 1)  # type 1: icon
-    entry = struct.pack("<BBBBHHII", SIZE, SIZE, 0, 0, 1, 32, len(image), 6 + 16)
-    return directory + entry + image
+    return icon_file_bytes(pixels(), COLOURS, ICON)
 
 
 def main():

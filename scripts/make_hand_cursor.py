@@ -4,9 +4,10 @@
 
 Usage: scripts/make_hand_cursor.py [output path]
 """
-import struct
 import sys
 from pathlib import Path
+
+from icon_file import CURSOR, icon_file_bytes
 
 # K outline, W fill, S soft shadow, . transparent.
 ART = """
@@ -54,22 +55,7 @@ def pixels():
 
 
 def cursor_bytes():
-    grid = pixels()
-    xor = bytearray()
-    mask = bytearray()
-    for y in reversed(range(SIZE)):  # bitmaps are stored bottom-up
-        for x in range(SIZE):
-            xor += bytes(COLOURS[grid[y][x]])
-        bits = 0
-        for x in range(SIZE):
-            if COLOURS[grid[y][x]][3] == 0:
-                bits |= 1 << (SIZE - 1 - x)  # 1 = transparent
-        mask += struct.pack(">I", bits)
-    info = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE * 2, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
-    image = info + xor + mask
-    directory = struct.pack("<HHH", 0, 2, 1)
-    entry = struct.pack("<BBBBHHII", SIZE, SIZE, 0, 0, HOT_SPOT[0], HOT_SPOT[1], len(image), 6 + 16)
-    return directory + entry + image
+    return icon_file_bytes(pixels(), COLOURS, CURSOR, HOT_SPOT)
 
 
 def main():
