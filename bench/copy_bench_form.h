@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "memory_settings.h"
 #include "shell/form1.h"
 #include "shell/text_codec.h"
 
@@ -28,17 +29,7 @@ class BenchUi : public bench::NullUi {
   }
 };
 
-class MemorySettings : public Settings {
- public:
-  std::string Get(const std::string& key, const std::string& default_value) override {
-    const auto it = values_.find(key);
-    return it == values_.end() ? default_value : it->second;
-  }
-  void Save(const std::string& key, const std::string& value) override { values_[key] = value; }
-
- private:
-  std::map<std::string, std::string> values_;
-};
+using bench::MemorySettings;
 
 struct BenchForm {
   BenchUi ui;

@@ -23,6 +23,7 @@
 #include "fs/folder_tree_files.h"
 #include "fs/folder_walk.h"
 #include "lists/path_list_view.h"
+#include "memory_settings.h"
 #include "shell/form1.h"
 #include "shell/qt_ui.h"
 
@@ -66,18 +67,6 @@ class AnsweringUi : public QtUi {
     queue.pop_front();
     return answer;
   }
-};
-
-class MemorySettings : public Settings {
- public:
-  std::string Get(const std::string& key, const std::string& default_value) override {
-    const auto it = values_.find(key);
-    return it == values_.end() ? default_value : it->second;
-  }
-  void Save(const std::string& key, const std::string& value) override { values_[key] = value; }
-
- private:
-  std::map<std::string, std::string> values_;
 };
 
 // A loaded, shown main window on the answering Ui.

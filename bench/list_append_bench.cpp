@@ -20,6 +20,7 @@
 #include "bench_result.h"
 #include "copy/form1_summary_text.h"
 #include "lists/path_list_view.h"
+#include "memory_settings.h"
 #include "shell/form1.h"
 #include "shell/qt_ui.h"
 
@@ -29,17 +30,7 @@ constexpr int kEntries = 100000;
 constexpr int kRuns = 7;
 constexpr double kBudgetMs = 1000.0;
 
-class MemorySettings : public duplora::Settings {
- public:
-  std::string Get(const std::string& key, const std::string& default_value) override {
-    const auto it = values_.find(key);
-    return it == values_.end() ? default_value : it->second;
-  }
-  void Save(const std::string& key, const std::string& value) override { values_[key] = value; }
-
- private:
-  std::map<std::string, std::string> values_;
-};
+using duplora::bench::MemorySettings;
 
 std::vector<std::string> SamplePaths() {
   std::vector<std::string> paths;
