@@ -1,6 +1,5 @@
 #include "copy/copy_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -16,26 +15,15 @@
 
 #include "fs/errors.h"
 #include "fs/messages.h"
+#include "support/fault_tools.h"
 #include "support/temp_dir.h"
 
 namespace duplora::Copy {
 namespace {
 
+using duplora::testing::Names;
 using duplora::testing::ReadFile;
 using duplora::testing::TempDir;
-
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* dir = ::opendir(folder.c_str())) {
-    while (const dirent* entry = ::readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..")
-        names.push_back(name);
-    }
-    ::closedir(dir);
-  }
-  return names;
-}
 
 // No temporary file may stay behind in a folder after a copy, whatever its outcome.
 void ExpectNoTemporaryLeft(const std::string& folder) {
