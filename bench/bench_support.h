@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "fs/ui.h"
+#include "core/ui.h"
 
 extern char** environ;
 

@@ -12,8 +12,8 @@
 
 #include "bench_support.h"
 #include "memory_settings.h"
-#include "shell/form1.h"
-#include "shell/text_codec.h"
+#include "window/form1.h"
+#include "window/text_codec.h"
 
 namespace duplora::copybench {
 

@@ -7,7 +7,7 @@
 
 #include "copy_bench_form.h"
 #include "copy_run_tools.h"
-#include "lists/path_list_view.h"
+#include "window/path_list_view.h"
 
 namespace duplora::copybench {
 

@@ -22,10 +22,10 @@
 #include "fs/file_probes.h"
 #include "fs/folder_tree_files.h"
 #include "fs/folder_walk.h"
-#include "lists/path_list_view.h"
 #include "memory_settings.h"
-#include "shell/form1.h"
-#include "shell/qt_ui.h"
+#include "window/form1.h"
+#include "window/path_list_view.h"
+#include "window/qt_ui.h"
 
 using namespace duplora;
 using namespace duplora::bench;

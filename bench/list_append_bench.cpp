@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "bench_result.h"
-#include "copy/form1_summary_text.h"
-#include "lists/path_list_view.h"
 #include "memory_settings.h"
-#include "shell/form1.h"
-#include "shell/qt_ui.h"
+#include "window/form1.h"
+#include "window/form1_summary_text.h"
+#include "window/path_list_view.h"
+#include "window/qt_ui.h"
 
 namespace {
 

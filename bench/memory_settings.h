@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "fs/settings.h"
+#include "core/settings.h"
 
 namespace duplora::bench {
 

@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "copy/form1_summary_text.h"
 #include "copy_bench_form.h"
 #include "copy_bench_support.h"
-#include "lists/path_list_view.h"
+#include "window/form1_summary_text.h"
+#include "window/path_list_view.h"
 
 namespace duplora::copybench {
 

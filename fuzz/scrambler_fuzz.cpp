@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "fs/scrambler.h"
-#include "fs/text_decoding.h"
+#include "core/scrambler.h"
+#include "core/text_decoding.h"
 #include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

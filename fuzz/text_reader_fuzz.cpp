@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text_decoding.h"
 #include "fs/line_split.h"
-#include "fs/text_decoding.h"
 #include "fs/text_list_reader.h"
 #include "fuzz_check.h"
 

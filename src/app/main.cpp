@@ -1,11 +1,11 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "fs/messages.h"
-#include "shell/form1.h"
-#include "shell/qsettings_store.h"
-#include "shell/qt_ui.h"
-#include "shell/text_codec.h"
+#include "core/messages.h"
+#include "window/form1.h"
+#include "window/qsettings_store.h"
+#include "window/qt_ui.h"
+#include "window/text_codec.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

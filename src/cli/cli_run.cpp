@@ -12,8 +12,8 @@
 #include "copy/copy_plan.h"
 #include "copy/plan_run.h"
 #include "copy/preserve_count.h"
-#include "fs/errors.h"
-#include "fs/messages.h"
+#include "core/errors.h"
+#include "core/messages.h"
 
 namespace duplora::Cli {
 

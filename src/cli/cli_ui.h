@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "fs/ui.h"
+#include "core/ui.h"
 
 namespace duplora::Cli {
 

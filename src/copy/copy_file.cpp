@@ -9,8 +9,8 @@
 
 #include "copy/copy_data.h"
 #include "copy/temporary_file.h"
-#include "fs/errors.h"
-#include "fs/messages.h"
+#include "core/errors.h"
+#include "core/messages.h"
 
 namespace duplora::Copy {
 

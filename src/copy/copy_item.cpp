@@ -9,8 +9,8 @@
 
 #include "copy/copy_plan.h"
 #include "copy/folder_copy.h"
-#include "fs/errors.h"
-#include "fs/messages.h"
+#include "core/errors.h"
+#include "core/messages.h"
 #include "fs/path_helpers.h"
 
 namespace duplora::Copy {

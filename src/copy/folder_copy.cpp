@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "fs/errors.h"
-#include "fs/messages.h"
+#include "core/errors.h"
+#include "core/messages.h"
 #include "fs/path_helpers.h"
 
 namespace duplora::Copy {

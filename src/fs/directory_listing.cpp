@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "fs/errors.h"
+#include "core/errors.h"
 
 namespace duplora {
 

@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <optional>
 
+#include "core/errors.h"
+#include "core/text_decoding.h"
 #include "fs/attributes.h"
 #include "fs/directory_listing.h"
-#include "fs/errors.h"
-#include "fs/text_decoding.h"
 #include "fs/wildcard.h"
 
 namespace duplora::AddFolder {

@@ -12,14 +12,14 @@
 #include <unordered_set>
 #include <utility>
 
+#include "core/error_trap.h"
+#include "core/errors.h"
+#include "core/messages.h"
+#include "core/ui.h"
 #include "fs/attributes.h"
 #include "fs/directory_listing.h"
-#include "fs/error_trap.h"
-#include "fs/errors.h"
 #include "fs/file_probes.h"
-#include "fs/messages.h"
 #include "fs/path_style.h"
-#include "fs/ui.h"
 #include "fs/wildcard.h"
 
 namespace duplora::AddFolder {

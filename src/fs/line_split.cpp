@@ -9,7 +9,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "fs/text_decoding.h"
+#include "core/text_decoding.h"
 
 namespace duplora {
 

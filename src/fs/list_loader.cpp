@@ -2,10 +2,10 @@
 
 #include <iterator>
 
-#include "fs/messages.h"
+#include "core/messages.h"
+#include "core/ui.h"
 #include "fs/path_helpers.h"
 #include "fs/text_list_reader.h"
-#include "fs/ui.h"
 
 namespace duplora::RFTSFSO {
 

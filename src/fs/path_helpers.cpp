@@ -5,8 +5,8 @@
 
 #include <cerrno>
 
-#include "fs/errors.h"
-#include "fs/ui.h"
+#include "core/errors.h"
+#include "core/ui.h"
 
 namespace duplora::Main {
 
@@ -19,7 +19,8 @@ std::string FoldPairs(const std::string& text, char sep) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     out += text[i];
-    if (text[i] == sep && i + 1 < text.size() && text[i + 1] == sep) ++i;
+    if (text[i] == sep && i + 1 < text.size() && text[i + 1] == sep)
+      ++i;
   }
   return out;
 }
@@ -38,7 +39,9 @@ std::vector<std::string> SplitAll(const std::string& text, char sep) {
   }
 }
 
-bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+bool IsBlank(const std::string& text) {
+  return text.find_first_not_of(' ') == std::string::npos;
+}
 
 }  // namespace
 
@@ -59,21 +62,25 @@ bool IsDirectory(const std::string& path) {
 
 std::string RemoveExtension(const std::string& name) {
   const auto dot = name.rfind('.');
-  if (dot == std::string::npos || dot == 0) return name;
+  if (dot == std::string::npos || dot == 0)
+    return name;
   return name.substr(0, dot);
 }
 
 std::string GetExtension(const std::string& name) {
   const auto dot = name.rfind('.');
-  if (dot == std::string::npos || dot == 0) return name;
+  if (dot == std::string::npos || dot == 0)
+    return name;
   return name.substr(dot + 1);
 }
 
 std::string RemoveDoubleBackslashes(const std::string& path, PathStyle style) {
   const char sep = Separator(style);
-  if (style == PathStyle::Posix || path.empty() || path[0] != sep) return FoldPairs(path, sep);
+  if (style == PathStyle::Posix || path.empty() || path[0] != sep)
+    return FoldPairs(path, sep);
   const auto first = path.find_first_not_of(sep, 1);
-  if (first == std::string::npos) return std::string(2, sep);
+  if (first == std::string::npos)
+    return std::string(2, sep);
   return std::string(2, sep) + FoldPairs(path.substr(first), sep);
 }
 
@@ -93,9 +100,11 @@ std::vector<std::string> FolderPathLevels(const std::string& folder, PathStyle s
   }
   std::vector<std::string> levels;
   // A relative POSIX path has no root component: its first name is a folder to make too.
-  if (style == PathStyle::Posix && !running.empty()) levels.push_back(running);
+  if (style == PathStyle::Posix && !running.empty())
+    levels.push_back(running);
   for (std::size_t i = next; i < parts.size(); ++i) {
-    if (IsBlank(parts[i])) continue;
+    if (IsBlank(parts[i]))
+      continue;
     running += sep;
     running += parts[i];
     levels.push_back(running);
@@ -105,17 +114,21 @@ std::vector<std::string> FolderPathLevels(const std::string& folder, PathStyle s
 
 void CreateFolderPath(const std::string& folder) {
   const std::string p = RemoveDoubleBackslashes(folder);
-  if (IsDirectory(p)) return;
+  if (IsDirectory(p))
+    return;
   for (const auto& level : FolderPathLevels(p)) {
     struct stat st;
-    if (::lstat(level.c_str(), &st) == 0) continue;  // a folder, or a file left alone
-    if (::mkdir(level.c_str(), 0777) != 0 && errno != EEXIST) throw SystemError(errno);
+    if (::lstat(level.c_str(), &st) == 0)
+      continue;  // a folder, or a file left alone
+    if (::mkdir(level.c_str(), 0777) != 0 && errno != EEXIST)
+      throw SystemError(errno);
   }
 }
 
 void KillFile(Ui& ui, const std::string& path) {
   ui.DoEvents();
-  if (::unlink(path.c_str()) == 0) return;
+  if (::unlink(path.c_str()) == 0)
+    return;
   struct stat st;
   if (::lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
     ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR);

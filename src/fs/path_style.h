@@ -17,6 +17,8 @@ inline constexpr PathStyle kNativePathStyle = PathStyle::Posix;
 inline constexpr std::size_t kMaxPath = 4096;  // PATH_MAX
 #endif
 
-constexpr char Separator(PathStyle style) { return style == PathStyle::Windows ? '\\' : '/'; }
+constexpr char Separator(PathStyle style) {
+  return style == PathStyle::Windows ? '\\' : '/';
+}
 
 }  // namespace duplora

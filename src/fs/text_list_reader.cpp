@@ -9,9 +9,9 @@
 #include <cstring>
 #include <memory>
 
-#include "fs/errors.h"
+#include "core/errors.h"
+#include "core/text_decoding.h"
 #include "fs/line_split.h"
-#include "fs/text_decoding.h"
 
 namespace duplora::RFTSFSO {
 

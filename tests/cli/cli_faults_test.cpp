@@ -17,8 +17,8 @@
 
 #include "cli/cli_runner.h"
 #include "copy/temporary_file.h"
-#include "fs/errors.h"
-#include "fs/messages.h"
+#include "core/errors.h"
+#include "core/messages.h"
 #include "support/fault_tools.h"
 #include "support/temp_dir.h"
 

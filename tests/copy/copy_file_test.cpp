@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "fs/errors.h"
-#include "fs/messages.h"
+#include "core/errors.h"
+#include "core/messages.h"
 #include "support/fault_tools.h"
 #include "support/temp_dir.h"
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "fs/errors.h"
-#include "fs/messages.h"
+#include "core/errors.h"
+#include "core/messages.h"
 #include "support/temp_dir.h"
 
 namespace duplora::Copy {

@@ -52,10 +52,13 @@ TEST(CopyOrder, DestinationsMeetWhereTheFileSystemMakesThemMeet) {
     std::string destination;
     bool same;
   } cases[] = {
-      {tmp / "d/real/1.txt", true},         {tmp / "d/link/1.txt", true},  // through a link to the
-                                                                           // folder
-      {tmp / "d//real/./1.txt", true},                                     // spelled differently
-      {tmp / "d/real/../real/1.TXT", true}, {tmp / "d/real/2.txt", false}, {tmp / "d/1.txt", false},
+      {tmp / "d/real/1.txt", true},
+      {tmp / "d/link/1.txt", true},     // through a link to the
+                                        // folder
+      {tmp / "d//real/./1.txt", true},  // spelled differently
+      {tmp / "d/real/../real/1.TXT", true},
+      {tmp / "d/real/2.txt", false},
+      {tmp / "d/1.txt", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.destination);

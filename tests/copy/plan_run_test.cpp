@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "copy/copy_plan.h"
-#include "fs/messages.h"
+#include "core/messages.h"
 #include "support/fault_tools.h"
 #include "support/temp_dir.h"
 

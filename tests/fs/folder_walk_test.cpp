@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include "fs/app_title.h"
-#include "fs/errors.h"
-#include "fs/messages.h"
+#include "core/app_title.h"
+#include "core/errors.h"
+#include "core/messages.h"
 #include "fs/path_style.h"
 #include "fs/wildcard.h"
 #include "support/scripted_ui.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fs/text_decoding.h"
+#include "core/text_decoding.h"
 
 namespace duplora {
 namespace {

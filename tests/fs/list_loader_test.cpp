@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fs/app_title.h"
+#include "core/app_title.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 

@@ -68,7 +68,7 @@ TEST(PathHelpers, RemoveExtensionAndGetExtension) {
 TEST(PathHelpers, RemoveDoubleBackslashes) {
   const std::vector<StringCase> cases = {
       {"D:\\temp\\\\testing\\", "D:\\temp\\testing\\", PathStyle::Windows},
-      {"C:\\\\\\x", "C:\\\\x", PathStyle::Windows},  // three become two: one pass only
+      {"C:\\\\\\x", "C:\\\\x", PathStyle::Windows},    // three become two: one pass only
       {"C:\\\\\\\\x", "C:\\\\x", PathStyle::Windows},  // four become two
       {"\\\\server\\\\share\\dir", "\\\\server\\share\\dir", PathStyle::Windows},
       {"\\\\srv\\\\a\\\\b", "\\\\srv\\a\\b", PathStyle::Windows},
@@ -106,7 +106,9 @@ TEST(PathHelpers, FolderPathLevels) {
       {"D:\\a\\ \\b", PathStyle::Windows, {"D:\\a", "D:\\a\\b"}},
       {"D:\\a\\\\b", PathStyle::Windows, {"D:\\a", "D:\\a\\b"}},
       {"D:\\ x \\", PathStyle::Windows, {"D:\\ x "}},  // blanks kept inside a real name
-      {"\\\\server\\share\\dir\\", PathStyle::Windows, {"\\\\server\\share", "\\\\server\\share\\dir"}},
+      {"\\\\server\\share\\dir\\",
+       PathStyle::Windows,
+       {"\\\\server\\share", "\\\\server\\share\\dir"}},
       {"D:\\", PathStyle::Windows, {}},
       {"/a/b/c/", PathStyle::Posix, {"/a", "/a/b", "/a/b/c"}},
       {"/a/ /b", PathStyle::Posix, {"/a", "/a/b"}},

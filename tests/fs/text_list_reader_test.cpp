@@ -7,8 +7,8 @@
 
 #include <thread>
 
-#include "fs/errors.h"
-#include "fs/text_decoding.h"
+#include "core/errors.h"
+#include "core/text_decoding.h"
 #include "support/temp_dir.h"
 
 namespace duplora::RFTSFSO {

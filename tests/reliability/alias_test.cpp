@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fs/messages.h"
+#include "core/messages.h"
 #include "support/fault_tools.h"
 #include "support/temp_dir.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/messages.h"
+#include "core/text_decoding.h"
 #include "fs/list_loader.h"
-#include "fs/messages.h"
-#include "fs/text_decoding.h"
 #include "support/fault_tools.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"

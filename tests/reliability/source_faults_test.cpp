@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "copy/copy_file.h"
-#include "fs/errors.h"
-#include "fs/messages.h"
+#include "core/errors.h"
+#include "core/messages.h"
 #include "support/fault_tools.h"
 #include "support/temp_dir.h"
 

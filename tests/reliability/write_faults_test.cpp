@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "copy/copy_file.h"
-#include "fs/errors.h"
+#include "core/errors.h"
 #include "support/fault_tools.h"
 #include "support/temp_dir.h"
 

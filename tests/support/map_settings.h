@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "fs/errors.h"
-#include "fs/settings.h"
+#include "core/errors.h"
+#include "core/settings.h"
 
 namespace duplora::testing {
 

@@ -15,7 +15,8 @@ int ScriptedUi::ShowMessage(const std::string& text, int style, const std::strin
 std::string ScriptedUi::ShowInput(const std::string& prompt, const std::string& title,
                                   const std::string& default_text) {
   calls.push_back({"InputBox", title, prompt, 0, default_text});
-  if (input_answers.empty()) return {};
+  if (input_answers.empty())
+    return {};
   std::string answer = input_answers.front();
   input_answers.pop_front();
   return answer;
@@ -24,7 +25,8 @@ std::string ScriptedUi::ShowInput(const std::string& prompt, const std::string& 
 std::string ScriptedUi::ShowOpen(const FileOpenRequest& request) {
   calls.push_back({"ShowOpen", request.title, request.file_name, static_cast<int>(request.flags),
                    request.filter});
-  if (open_answers.empty()) return {};
+  if (open_answers.empty())
+    return {};
   std::optional<std::string> answer = open_answers.front();
   open_answers.pop_front();
   if (!answer) {
@@ -36,7 +38,8 @@ std::string ScriptedUi::ShowOpen(const FileOpenRequest& request) {
 
 std::string ScriptedUi::PickFolder(const std::string& prompt, const std::string& start_folder) {
   calls.push_back({"PickFolder", {}, prompt, 0, start_folder});
-  if (folder_answers.empty()) return {};
+  if (folder_answers.empty())
+    return {};
   std::string answer = folder_answers.front();
   folder_answers.pop_front();
   return answer;
@@ -56,27 +59,31 @@ bool ScriptedUi::TakeClipboardTurn() {
 
 bool ScriptedUi::ClipboardClear() {
   calls.push_back({"ClipboardClear", {}, {}, 0, {}});
-  if (!TakeClipboardTurn()) return false;
+  if (!TakeClipboardTurn())
+    return false;
   clipboard.clear();
   return true;
 }
 
 bool ScriptedUi::ClipboardSetText(const std::string& text) {
   calls.push_back({"ClipboardSetText", {}, text, 0, {}});
-  if (!TakeClipboardTurn()) return false;
+  if (!TakeClipboardTurn())
+    return false;
   clipboard = text;
   return true;
 }
 
 void ScriptedUi::DoEvents() {
   ++do_events_count;
-  if (on_do_events) on_do_events();
+  if (on_do_events)
+    on_do_events();
 }
 
 std::vector<UiCall> ScriptedUi::CallsOf(const std::string& kind) const {
   std::vector<UiCall> out;
   for (const auto& call : calls) {
-    if (call.kind == kind) out.push_back(call);
+    if (call.kind == kind)
+      out.push_back(call);
   }
   return out;
 }
@@ -84,7 +91,8 @@ std::vector<UiCall> ScriptedUi::CallsOf(const std::string& kind) const {
 std::vector<std::string> ScriptedUi::MessageTexts() const {
   std::vector<std::string> out;
   for (const auto& call : calls) {
-    if (call.kind == "MsgBox") out.push_back(call.text);
+    if (call.kind == "MsgBox")
+      out.push_back(call.text);
   }
   return out;
 }

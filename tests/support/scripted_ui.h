@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "fs/errors.h"
-#include "fs/ui.h"
+#include "core/errors.h"
+#include "core/ui.h"
 
 namespace duplora::testing {
 

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "shell/form1.h"
 #include "support/map_settings.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
+#include "window/form1.h"
 
 namespace duplora::testing {
 

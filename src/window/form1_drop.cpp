@@ -1,0 +1,34 @@
+// Files and folders dropped on the source list from a file manager: a file is listed as it
+// is, a folder with every file of its tree. The summary catches up at the next rebuild.
+#include <QMimeData>
+
+#include "core/error_trap.h"
+#include "jobs/dropped_paths_job.h"
+#include "window/dropped_paths.h"
+#include "window/form1.h"
+#include "window/path_list_view.h"
+
+namespace duplora {
+
+bool Form1::ListView1_OLEDragOver(const QMimeData& data) {
+  return !DroppedLocalPaths(data).empty();
+}
+
+void Form1::ListView1_OLEDragDrop(const QMimeData& data) {
+  // A folder that cannot be listed is reported and the drop goes on with the next path.
+  ErrorTrap trap = Trap("ListView1_OLEDragDrop");
+  std::vector<std::string> files;  // dropped files waiting to be appended, in drop order
+  for (std::string& path : DroppedLocalPaths(data)) {
+    if (!Jobs::IsDroppedFolder(path)) {
+      // Listed as it is, even where it cannot be examined.
+      files.push_back(std::move(path));
+      continue;
+    }
+    list_view1_->AppendMany(std::move(files));
+    files.clear();
+    trap.Step(100, [&] { AddFolderTreeFiles(path, Jobs::kDroppedFolderPattern); });
+  }
+  list_view1_->AppendMany(std::move(files));
+}
+
+}  // namespace duplora

@@ -1,0 +1,80 @@
+// The start-up sequence: runs once before the window is first shown. Each numbered step
+// that fails is reported by the trap and the sequence goes on with the next one.
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include "core/app_title.h"
+#include "core/errors.h"
+#include "core/integer_text.h"
+#include "core/messages.h"
+#include "fs/path_helpers.h"
+#include "window/form1.h"
+#include "window/hand_cursor.h"
+#include "window/home_page.h"
+#include "window/path_list_view.h"
+#include "window/program_icon.h"
+#include "window/samples.h"
+#include "window/skin.h"
+#include "window/text_codec.h"
+
+namespace duplora {
+
+namespace {
+
+constexpr int kColumnWidthTwips = 6800;
+
+// The check box takes 0 (clear) and 1 (ticked); anything else is refused.
+void SetCheckBoxValue(QCheckBox& box, int value) {
+  if (value != 0 && value != 1) {
+    throw AppError(ErrorNumber::kInvalidPropertyValue, Text::kInvalidPropertyValue);
+  }
+  box.setChecked(value == 1);
+}
+
+}  // namespace
+
+void Form1::Form_Load() {
+  ErrorTrap trap = Trap("Form_Load");
+
+  trap.Step(100, [&] { Main::ApplySkin(*this, program_folder()); });
+  trap.Step(102, [&] {
+    setWindowTitle(QString::fromUtf8(Text::kCaption));
+    setWindowIcon(ProgramIcon());
+    Main::SetApplicationTitle(ToNative(windowTitle()));
+  });
+
+  const std::string hand_cursor = program_folder() + "/" + Text::kHandCursorFile;
+  bool has_hand_cursor = false;
+  trap.Step(104, [&] { has_hand_cursor = Main::FileExists(hand_cursor); });
+  if (has_hand_cursor) {
+    trap.Step(106, [&] { SetCustomPointer(LoadCursorFile(hand_cursor)); });
+  }
+
+  trap.Step(108, [&] { Main::OpenHomePageByChance(ui(), env_.random_fraction); });
+  trap.Step(110, [&] {
+    if (!settings().Get(SettingKey::kSnapshot, SettingDefault::kSnapshot).empty())
+      return;
+    if (env_.take_sample_snapshot) {
+      env_.take_sample_snapshot();
+    } else {
+      Main::TakeSampleSnapshot(settings(), ui(), program_folder());
+    }
+  });
+
+  trap.Step(132, [&] { list_view1_->AddColumn(QString::fromUtf8(Text::kSourceHeader)); });
+  trap.Step(134, [&] { list_view1_->SetColumnWidthTwips(kColumnWidthTwips); });
+  trap.Step(136, [&] { list_view2_->AddColumn(QString::fromUtf8(Text::kDestinationHeader)); });
+  trap.Step(138, [&] { list_view2_->SetColumnWidthTwips(kColumnWidthTwips); });
+  trap.Step(140, [&] { list_view3_->AddColumn(QString::fromUtf8(Text::kSummaryHeader)); });
+  trap.Step(142, [&] { list_view3_->SetColumnWidthTwips(kColumnWidthTwips); });
+
+  trap.Step(144, [&] {
+    text1_->setText(FromNative(settings().Get(SettingKey::kPreserve, SettingDefault::kPreserve)));
+  });
+  trap.Step(146, [&] {
+    SetCheckBoxValue(*check1_,
+                     TextToInteger16(settings().Get(SettingKey::kCheck1, SettingDefault::kCheck1)));
+  });
+}
+
+}  // namespace duplora

@@ -1,0 +1,63 @@
+// The source list: "Add File(s)", removal by double-click and "Clear List".
+#include "core/errors.h"
+#include "fs/file_probes.h"
+#include "jobs/list_boxes.h"
+#include "jobs/open_dialog_answer.h"
+#include "window/form1.h"
+#include "window/path_list_view.h"
+
+namespace duplora {
+
+void Form1::PushButton1_Click() {
+  ErrorTrap trap = Trap("PushButton1_Click");
+  FileOpenRequest request;
+  trap.Step(100, [&] { request = AddFilesDialogRequest(); });
+  std::string answer;
+  bool too_many = false;
+  trap.Step(102, [&] {
+    try {
+      answer = ui().ShowOpen(request);
+    } catch (const AppError& error) {
+      if (error.number() != ErrorNumber::kBufferTooSmall)
+        throw;
+      too_many = true;
+    }
+  });
+  if (too_many) {
+    ui().MsgBox(TooManyFilesText(), MsgBoxStyle::kOkOnly);
+    return;
+  }
+  if (answer.empty())
+    return;  // cancelled: the summary stays as it is
+  std::vector<std::string> paths;
+  trap.Step(104, [&] { paths = SplitOpenDialogAnswer(answer); });
+  for (const std::string& path : paths) {
+    trap.Step(106, [&] {
+      if (AddFolder::PathIsInvalid(path)) {
+        ui().MsgBox(BadCharactersText(path), MsgBoxStyle::kOkOnly);
+      } else {
+        list_view1_->Append(path);
+      }
+    });
+  }
+  trap.Step(108, [&] { CorrelateListviewsWrapper(); });
+}
+
+void Form1::ListView1_DblClick() {
+  if (MousePointer() == PointerValue::kHourglass)
+    return;
+  const int selected = list_view1_->SelectedIndex();
+  if (list_view1_->Count() >= 1 && selected > 0)
+    list_view1_->Remove(selected);
+}
+
+void Form1::PushButton6_Click() {
+  ErrorTrap trap = Trap("PushButton6_Click");
+  bool busy = false;
+  trap.Step(100, [&] { busy = MousePointer() == PointerValue::kHourglass; });
+  if (busy)
+    return;
+  trap.Step(102, [&] { list_view1_->Clear(); });
+}
+
+}  // namespace duplora

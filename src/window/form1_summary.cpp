@@ -1,0 +1,86 @@
+// The copy plan in the window: the summary list (ListView3) and the summary text (Text4)
+// rebuilt from the two lists and the two options, and the check of the levels box when it
+// loses the focus.
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+
+#include "copy/copy_plan.h"
+#include "copy/preserve_count.h"
+#include "core/error_trap.h"
+#include "core/messages.h"
+#include "window/form1.h"
+#include "window/form1_summary_text.h"
+#include "window/path_list_view.h"
+#include "window/summary_plan.h"
+#include "window/text_codec.h"
+
+namespace duplora {
+
+namespace {
+
+// Hands Text1's loss of the focus to the window once the focus has moved on. Losing it to
+// another program or to a pop-up is not a loss the window speaks of.
+class LostFocusWatcher : public QObject {
+ public:
+  LostFocusWatcher(Form1* form, void (Form1::*handler)())
+      : QObject(form), form_(form), handler_(handler) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusOut) {
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        QMetaObject::invokeMethod(form_, handler_, Qt::QueuedConnection);
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  Form1* form_;
+  void (Form1::*handler_)();
+};
+
+}  // namespace
+
+void Form1::WireSummaryHandlers() {
+  text1_->installEventFilter(new LostFocusWatcher(this, &Form1::Text1_LostFocus));
+}
+
+void Form1::CorrelateListviewsWrapper() {
+  ErrorTrap trap(ui(), "Copy", "CorrelateListviewsWrapper");
+  // The old items and text are taken out rather than freed: the new ones are written into
+  // their memory, which spares a hundred thousand allocations on a large plan.
+  std::vector<std::string> items;
+  std::string text;
+  trap.Step(100, [&] {
+    items = list_view3_->Model().TakeAll();
+    summary_plan_->Clear();
+  });
+  trap.Step(102, [&] { text = text4_->TakeText(); });
+  if (list_view1_->Count() == 0 || list_view2_->Count() == 0)
+    return;
+
+  trap.Step(104, [&] {
+    ErrorTrap plan_trap(ui(), "Copy", "CorrelateListviews");
+    plan_trap.Step(100, [&] {
+      const Copy::PlanInputs inputs{list_view1_->Items(), list_view2_->Items(),
+                                    ToNative(text1_->text()), check1_->checkState() == Qt::Checked,
+                                    kNativePathStyle};
+      Copy::SummaryItems(inputs, items, &summary_plan_->splits());
+    });
+  });
+  trap.Step(106, [&] { Copy::SummaryText(items, text); });
+  trap.Step(108, [&] { list_view3_->AppendMany(std::move(items)); });
+  trap.Step(110, [&] { text4_->SetText(std::move(text)); });
+}
+
+void Form1::Text1_LostFocus() {
+  if (Copy::IsNumericText(ToNative(text1_->text())))
+    return;
+  ui().MsgBox(Text::kMustBeNumeric, MsgBoxStyle::kExclamation);
+  text1_->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace duplora
