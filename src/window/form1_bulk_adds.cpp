@@ -4,36 +4,39 @@
 #include "jobs/folder_entries.h"
 #include "jobs/folder_picker.h"
 #include "window/form1.h"
+#include "window/handler_steps.h"
 #include "window/path_list_view.h"
 
 namespace duplora {
 
 void Form1::PushButton4_Click() {
+  namespace step = Steps::PushButton4_Click;
   ErrorTrap trap = Trap("PushButton4_Click");
   std::string extension;
-  trap.Step(100, [&] {
+  trap.Step(step::kAskExtension, [&] {
     extension = ui().InputBox(Text::kExtensionPrompt,
                               settings().Get(SettingKey::kExtension, SettingDefault::kExtension));
   });
   if (extension.empty()) {
-    trap.Step(102, [&] { CorrelateListviewsWrapper(); });
+    trap.Step(step::kRebuildSummaryWithoutExtension, [&] { CorrelateListviewsWrapper(); });
     return;
   }
-  trap.Step(104, [&] { settings().Save(SettingKey::kExtension, extension); });
+  trap.Step(step::kSaveExtension, [&] { settings().Save(SettingKey::kExtension, extension); });
   std::string folder;
-  trap.Step(106, [&] {
+  trap.Step(step::kPickFolder, [&] {
     const std::string start = settings().Get(SettingKey::kLastFolder, SettingDefault::kLastFolder);
     folder = AddFolder::BrowseForFolder(ui(), Text::kPleaseSelectFolder, start);
   });
   if (folder.empty()) {
-    trap.Step(108, [&] { CorrelateListviewsWrapper(); });
+    trap.Step(step::kRebuildSummaryWithoutFolder, [&] { CorrelateListviewsWrapper(); });
     return;
   }
-  trap.Step(110, [&] { settings().Save(SettingKey::kLastFolder, folder); });
-  trap.Step(112, [&] { SetMousePointer(PointerValue::kHourglass); });
-  trap.Step(114, [&] { AddFolderTreeFiles(folder, Jobs::ExtensionPattern(extension)); });
-  trap.Step(116, [&] { SetMousePointer(PointerValue::kDefault); });
-  trap.Step(118, [&] { CorrelateListviewsWrapper(); });
+  trap.Step(step::kSaveFolder, [&] { settings().Save(SettingKey::kLastFolder, folder); });
+  trap.Step(step::kHourglass, [&] { SetMousePointer(PointerValue::kHourglass); });
+  trap.Step(step::kAddTreeFiles,
+            [&] { AddFolderTreeFiles(folder, Jobs::ExtensionPattern(extension)); });
+  trap.Step(step::kPointerBack, [&] { SetMousePointer(PointerValue::kDefault); });
+  trap.Step(step::kRebuildSummary, [&] { CorrelateListviewsWrapper(); });
 }
 
 void Form1::AddFolderTreeFiles(const std::string& folder, const std::string& pattern) {

@@ -7,6 +7,7 @@
 #include "copy/copy_item.h"
 #include "core/messages.h"
 #include "window/form1.h"
+#include "window/handler_steps.h"
 #include "window/path_list_view.h"
 #include "window/summary_plan.h"
 #include "window/text_codec.h"
@@ -15,35 +16,17 @@ namespace duplora {
 
 namespace {
 
-// Steps of the run, as its error reports number them.
-namespace Step {
-constexpr int kYield = 100;
-constexpr int kEmpty = 102;
-constexpr int kPointer = 104;
-constexpr int kProgress = 106;
-constexpr int kReadItem = 108;
-constexpr int kCaption = 110;
-constexpr int kItemYield = 112;
-constexpr int kCreateFolder = 114;
-constexpr int kCopyFolder = 116;
-constexpr int kFolderMissing = 118;
-constexpr int kCreateFolderPath = 120;
-constexpr int kCopy = 122;
-constexpr int kPointerBack = 124;
-constexpr int kProgressBack = 126;
-constexpr int kDone = 128;
-}  // namespace Step
-
 int StepOf(Copy::ItemStage stage) {
+  namespace step = Steps::PushButton2_Click;
   switch (stage) {
     case Copy::ItemStage::kCreateFolderPath:
-      return Step::kCreateFolderPath;
+      return step::kCreateFolderPath;
     case Copy::ItemStage::kCreateFolder:
-      return Step::kCreateFolder;
+      return step::kCreateFolder;
     case Copy::ItemStage::kCopyFolder:
-      return Step::kCopyFolder;
+      return step::kCopyFolder;
   }
-  return Step::kCopy;
+  return step::kCopy;
 }
 
 // The bar and its caption are painted at most about ten times a second: painting them
@@ -56,10 +39,11 @@ void Form1::PushButton2_Click() {
   if (run_busy_)
     return;
   run_busy_ = true;
+  namespace step = Steps::PushButton2_Click;
   ErrorTrap trap = Trap("PushButton2_Click");
-  trap.Step(Step::kYield, [&] { ui().DoEvents(); });
+  trap.Step(step::kYield, [&] { ui().DoEvents(); });
   if (list_view3_->Count() == 0) {
-    trap.Step(Step::kEmpty, [&] { ui().MsgBox(Text::kNoFilesAdded, MsgBoxStyle::kOkOnly); });
+    trap.Step(step::kEmpty, [&] { ui().MsgBox(Text::kNoFilesAdded, MsgBoxStyle::kOkOnly); });
     run_busy_ = false;
     return;
   }
@@ -73,14 +57,14 @@ void Form1::PushButton2_Click() {
     trap.Report(description, StepOf(stage));
   };
   hooks.folder_missing = [&](const std::string& folder) {
-    trap.Step(Step::kFolderMissing, [&] {
+    trap.Step(step::kFolderMissing, [&] {
       ui().MsgBox(std::string(Text::kDestinationFolderMissing) + "\r\n" + folder,
                   MsgBoxStyle::kOkOnly);
     });
   };
 
   for (int k = 1; k <= total; ++k) {
-    trap.Step(Step::kPointer, [&] { SetMousePointer(PointerValue::kHourglass); });
+    trap.Step(step::kHourglass, [&] { SetMousePointer(PointerValue::kHourglass); });
     // Later items are read from the summary as it stands now; an item that a rebuild
     // took away meanwhile is not there to copy.
     const int now = list_view3_->Count();
@@ -89,19 +73,19 @@ void Form1::PushButton2_Click() {
     const bool paint =
         k == 1 || k == total || !since_paint.isValid() || since_paint.elapsed() >= kPaintIntervalMs;
     if (paint) {
-      trap.Step(Step::kProgress, [&] {
+      trap.Step(step::kProgress, [&] {
         progress_bar1_->setValue(static_cast<int>(std::nearbyint(100.0 * k / now)));
       });
     }
     std::string item_text;
-    trap.Step(Step::kReadItem, [&] { item_text = list_view3_->Item(k); });
+    trap.Step(step::kReadItem, [&] { item_text = list_view3_->Item(k); });
     if (paint) {
-      trap.Step(Step::kCaption,
+      trap.Step(step::kCaption,
                 [&] { progress_bar1_->setFormat(FromNative(Copy::ProgressCaption(item_text))); });
       since_paint.start();
     }
-    trap.Step(Step::kItemYield, [&] { ui().DoEvents(); });
-    trap.Step(Step::kCopy, [&] {
+    trap.Step(step::kItemYield, [&] { ui().DoEvents(); });
+    trap.Step(step::kCopy, [&] {
       // An item whose names hold the joining text is taken apart where the plan put it.
       const Copy::PlannedCopy planned =
           summary_plan_->Planned(static_cast<std::size_t>(k - 1), item_text);
@@ -111,12 +95,12 @@ void Form1::PushButton2_Click() {
     });
   }
 
-  trap.Step(Step::kPointerBack, [&] { SetMousePointer(PointerValue::kDefault); });
-  trap.Step(Step::kProgressBack, [&] {
+  trap.Step(step::kPointerBack, [&] { SetMousePointer(PointerValue::kDefault); });
+  trap.Step(step::kProgressBack, [&] {
     progress_bar1_->setValue(0);
     progress_bar1_->setFormat(QString::fromUtf8(Text::kProgressBar));
   });
-  trap.Step(Step::kDone,
+  trap.Step(step::kDone,
             [&] { ui().MsgBox(Copy::RunClosingText(not_copied, total), MsgBoxStyle::kOkOnly); });
   run_busy_ = false;
 }

@@ -12,6 +12,7 @@
 #include "jobs/open_dialog_answer.h"
 #include "jobs/subfolders_job.h"
 #include "window/form1.h"
+#include "window/handler_steps.h"
 #include "window/path_list_view.h"
 
 namespace duplora {
@@ -25,76 +26,89 @@ void Form1::PushButton9_Click() {
 }
 
 void Form1::AddChosenFolder(PathListView& list, const char* procedure) {
+  namespace step = Steps::AddChosenFolder;
   ErrorTrap trap = Trap(procedure);
   std::string chosen;
-  trap.Step(100, [&] {
+  trap.Step(step::kPickFolder, [&] {
     const std::string start =
         settings().Get(SettingKey::kLastFolderDot, SettingDefault::kLastFolderDot);
     chosen = AddFolder::BrowseForFolder(ui(), Text::kPleaseSelectFolder, start);
   });
   if (!chosen.empty()) {
-    trap.Step(104, [&] { SetMousePointer(PointerValue::kHourglass); });
+    trap.Step(step::kHourglass, [&] { SetMousePointer(PointerValue::kHourglass); });
     bool ends_with_separator = false;
-    trap.Step(106, [&] { ends_with_separator = Jobs::EndsWithSeparator(chosen); });
-    trap.Step(ends_with_separator ? 108 : 110, [&] { list.Append(Jobs::FolderEntry(chosen)); });
-    trap.Step(112, [&] { SetMousePointer(PointerValue::kDefault); });
+    trap.Step(step::kCheckSeparator,
+              [&] { ends_with_separator = Jobs::EndsWithSeparator(chosen); });
+    trap.Step(
+        ends_with_separator ? step::kAppendEntryWithSeparator : step::kAppendEntryAddingSeparator,
+        [&] { list.Append(Jobs::FolderEntry(chosen)); });
+    trap.Step(step::kPointerBack, [&] { SetMousePointer(PointerValue::kDefault); });
   }
-  trap.Step(114, [&] { CorrelateListviewsWrapper(); });
+  trap.Step(step::kRebuildSummary, [&] { CorrelateListviewsWrapper(); });
 }
 
 void Form1::PushButton5_Click() {
+  namespace step = Steps::PushButton5_Click;
   ErrorTrap trap = Trap("PushButton5_Click");
   std::string chosen;
-  trap.Step(100, [&] {
+  trap.Step(step::kPickFolder, [&] {
     const std::string start =
         settings().Get(SettingKey::kLastFolderDot, SettingDefault::kLastFolderDot);
     chosen = AddFolder::BrowseForFolder(ui(), Text::kPleaseSelectFolder, start);
   });
   if (!chosen.empty()) {
-    trap.Step(104, [&] { SetMousePointer(PointerValue::kHourglass); });
+    trap.Step(step::kHourglass, [&] { SetMousePointer(PointerValue::kHourglass); });
     std::optional<Jobs::SubfoldersJob> job;
     bool ends_with_separator = false;
-    trap.Step(106, [&] { ends_with_separator = Jobs::EndsWithSeparator(chosen); });
-    trap.Step(ends_with_separator ? 108 : 112, [&] { job.emplace(chosen); });
-    trap.Step(ends_with_separator ? 110 : 114, [&] { list_view2_->Append(job.value().Entry()); });
-    trap.Step(116, [&] { job.value().Walk(ui()); });
+    trap.Step(step::kCheckSeparator,
+              [&] { ends_with_separator = Jobs::EndsWithSeparator(chosen); });
+    trap.Step(ends_with_separator ? step::kStartJobWithSeparator : step::kStartJobAddingSeparator,
+              [&] { job.emplace(chosen); });
+    trap.Step(
+        ends_with_separator ? step::kAppendEntryWithSeparator : step::kAppendEntryAddingSeparator,
+        [&] { list_view2_->Append(job.value().Entry()); });
+    trap.Step(step::kWalk, [&] { job.value().Walk(ui()); });
     std::vector<std::string> below;
-    trap.Step(118, [&] { below = job.value().TakeFoldersBelow(); });
-    trap.Step(120, [&] { list_view2_->AppendMany(std::move(below)); });
-    trap.Step(126, [&] { SetMousePointer(PointerValue::kDefault); });
+    trap.Step(step::kTakeFoldersBelow, [&] { below = job.value().TakeFoldersBelow(); });
+    trap.Step(step::kAppendFoldersBelow, [&] { list_view2_->AppendMany(std::move(below)); });
+    trap.Step(step::kPointerBack, [&] { SetMousePointer(PointerValue::kDefault); });
   }
-  trap.Step(128, [&] { CorrelateListviewsWrapper(); });
+  trap.Step(step::kRebuildSummary, [&] { CorrelateListviewsWrapper(); });
 }
 
 void Form1::PushButton10_Click() {
+  namespace step = Steps::PushButton10_Click;
   ErrorTrap trap = Trap("PushButton10_Click");
-  trap.Step(100, [&] { ui().MsgBox(Text::kLoadDestinationsInfo, MsgBoxStyle::kOkOnly); });
+  trap.Step(step::kShowInfo,
+            [&] { ui().MsgBox(Text::kLoadDestinationsInfo, MsgBoxStyle::kOkOnly); });
   FileOpenRequest request;
-  trap.Step(102, [&] { request = AddFilesDialogRequest(); });
+  trap.Step(step::kDialogRequest, [&] { request = AddFilesDialogRequest(); });
   std::string answer;
-  trap.Step(110, [&] { answer = ui().ShowOpen(request); });
+  trap.Step(step::kAskFiles, [&] { answer = ui().ShowOpen(request); });
   std::vector<std::string> paths;
   bool one_piece = false;
-  trap.Step(112, [&] {
+  trap.Step(step::kSplitAnswer, [&] {
     paths = SplitOpenDialogAnswer(answer);
     one_piece = answer.find('\0') == std::string::npos;
   });
   // The steps of a single file and those of a file among several.
-  const int test_step = one_piece ? 118 : 136;
+  const int test_step = one_piece ? step::kTestSingleFile : step::kTestFileOfSeveral;
+  const int load_step = one_piece ? step::kLoadSingleFile : step::kLoadFileOfSeveral;
+  const int refuse_step = one_piece ? step::kRefuseSingleFile : step::kRefuseFileOfSeveral;
   for (const std::string& path : paths) {
     bool invalid = false;
     trap.Step(test_step, [&] { invalid = AddFolder::PathIsInvalid(path); });
     if (invalid) {
-      trap.Step(test_step + 4, [&] { ui().MsgBox(BadCharactersText(path), MsgBoxStyle::kOkOnly); });
+      trap.Step(refuse_step, [&] { ui().MsgBox(BadCharactersText(path), MsgBoxStyle::kOkOnly); });
     } else {
-      trap.Step(test_step + 2, [&] {
+      trap.Step(load_step, [&] {
         std::vector<std::string> lines;
         RFTSFSO::LoadListFromTextFile(ui(), lines, path, true);
         list_view2_->AppendMany(std::move(lines));
       });
     }
   }
-  trap.Step(144, [&] { CorrelateListviewsWrapper(); });
+  trap.Step(step::kRebuildSummary, [&] { CorrelateListviewsWrapper(); });
 }
 
 void Form1::ListView2_DblClick() {
@@ -117,9 +131,10 @@ void Form1::ListView2_KeyDown(int qt_key) {
 }
 
 void Form1::PushButton7_Click() {
+  namespace step = Steps::PushButton7_Click;
   ErrorTrap trap = Trap("PushButton7_Click");
-  trap.Step(100, [&] { list_view2_->Clear(); });
-  trap.Step(102, [&] { CorrelateListviewsWrapper(); });
+  trap.Step(step::kClearList, [&] { list_view2_->Clear(); });
+  trap.Step(step::kRebuildSummary, [&] { CorrelateListviewsWrapper(); });
 }
 
 }  // namespace duplora

@@ -6,6 +6,7 @@
 #include "jobs/dropped_paths_job.h"
 #include "window/dropped_paths.h"
 #include "window/form1.h"
+#include "window/handler_steps.h"
 #include "window/path_list_view.h"
 
 namespace duplora {
@@ -15,6 +16,7 @@ bool Form1::ListView1_OLEDragOver(const QMimeData& data) {
 }
 
 void Form1::ListView1_OLEDragDrop(const QMimeData& data) {
+  namespace step = Steps::ListView1_OLEDragDrop;
   // A folder that cannot be listed is reported and the drop goes on with the next path.
   ErrorTrap trap = Trap("ListView1_OLEDragDrop");
   std::vector<std::string> files;  // dropped files waiting to be appended, in drop order
@@ -26,7 +28,7 @@ void Form1::ListView1_OLEDragDrop(const QMimeData& data) {
     }
     list_view1_->AppendMany(std::move(files));
     files.clear();
-    trap.Step(100, [&] { AddFolderTreeFiles(path, Jobs::kDroppedFolderPattern); });
+    trap.Step(step::kAddTreeFiles, [&] { AddFolderTreeFiles(path, Jobs::kDroppedFolderPattern); });
   }
   list_view1_->AppendMany(std::move(files));
 }

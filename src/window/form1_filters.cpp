@@ -7,6 +7,7 @@
 #include "jobs/open_dialog_answer.h"
 #include "window/entry_match.h"
 #include "window/form1.h"
+#include "window/handler_steps.h"
 #include "window/path_list_view.h"
 
 namespace duplora {
@@ -20,20 +21,21 @@ void Form1::PushButton11_Click() {
 }
 
 void Form1::RunSourceFilter(const char* procedure, const char* prompt, bool containing) {
+  namespace step = Steps::RunSourceFilter;
   ErrorTrap trap = Trap(procedure);
   std::string text;
-  trap.Step(100, [&] { text = ui().InputBox(prompt, ""); });
+  trap.Step(step::kAskText, [&] { text = ui().InputBox(prompt, ""); });
   if (text.empty())
     return;
-  trap.Step(104, [&] { SetMousePointer(PointerValue::kHourglass); });
-  trap.Step(106, [&] {
+  trap.Step(step::kHourglass, [&] { SetMousePointer(PointerValue::kHourglass); });
+  trap.Step(step::kRemoveEntries, [&] {
     if (containing) {
       RemoveEntriesContaining(*list_view1_, text);
     } else {
       RemoveEntriesNotContaining(*list_view1_, text);
     }
   });
-  trap.Step(108, [&] { SetMousePointer(PointerValue::kArrow); });
+  trap.Step(step::kPointerBack, [&] { SetMousePointer(PointerValue::kArrow); });
 }
 
 void Form1::RemoveEntriesContaining(PathListView& list, const std::string& text) {
@@ -61,27 +63,28 @@ void Form1::RemoveEntriesMatching(PathListView& list, const std::string& text, b
 }
 
 void Form1::PushButton8_Click() {
+  namespace step = Steps::PushButton8_Click;
   ErrorTrap trap = Trap("PushButton8_Click");
   std::string answer;
-  trap.Step(100, [&] { answer = ui().ShowOpen(AddFilesDialogRequest()); });
+  trap.Step(step::kAskFiles, [&] { answer = ui().ShowOpen(AddFilesDialogRequest()); });
   std::vector<std::string> paths;
-  trap.Step(102, [&] { paths = SplitOpenDialogAnswer(answer); });
+  trap.Step(step::kSplitAnswer, [&] { paths = SplitOpenDialogAnswer(answer); });
   for (const std::string& path : paths) {
     bool invalid = false;
-    trap.Step(104, [&] {
+    trap.Step(step::kTestFile, [&] {
       invalid = AddFolder::PathIsInvalid(path);
       if (invalid)
         ui().MsgBox(BadCharactersText(path), MsgBoxStyle::kOkOnly);
     });
     if (invalid)
       continue;
-    trap.Step(106, [&] {
+    trap.Step(step::kLoadFile, [&] {
       std::vector<std::string> lines;
       RFTSFSO::LoadListFromTextFile(ui(), lines, path, true);
       list_view1_->AppendMany(std::move(lines));
     });
   }
-  trap.Step(108, [&] { CorrelateListviewsWrapper(); });
+  trap.Step(step::kRebuildSummary, [&] { CorrelateListviewsWrapper(); });
 }
 
 }  // namespace duplora

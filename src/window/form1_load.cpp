@@ -10,6 +10,7 @@
 #include "fs/path_helpers.h"
 #include "window/form1.h"
 #include "window/hand_cursor.h"
+#include "window/handler_steps.h"
 #include "window/home_page.h"
 #include "window/path_list_view.h"
 #include "window/program_icon.h"
@@ -34,10 +35,11 @@ void SetCheckBoxValue(QCheckBox& box, int value) {
 }  // namespace
 
 void Form1::Form_Load() {
+  namespace step = Steps::Form_Load;
   ErrorTrap trap = Trap("Form_Load");
 
-  trap.Step(100, [&] { Main::ApplySkin(*this, program_folder()); });
-  trap.Step(102, [&] {
+  trap.Step(step::kApplySkin, [&] { Main::ApplySkin(*this, program_folder()); });
+  trap.Step(step::kTitleAndIcon, [&] {
     setWindowTitle(QString::fromUtf8(Text::kCaption));
     setWindowIcon(ProgramIcon());
     Main::SetApplicationTitle(ToNative(windowTitle()));
@@ -45,13 +47,14 @@ void Form1::Form_Load() {
 
   const std::string hand_cursor = program_folder() + "/" + Text::kHandCursorFile;
   bool has_hand_cursor = false;
-  trap.Step(104, [&] { has_hand_cursor = Main::FileExists(hand_cursor); });
+  trap.Step(step::kFindHandCursor, [&] { has_hand_cursor = Main::FileExists(hand_cursor); });
   if (has_hand_cursor) {
-    trap.Step(106, [&] { SetCustomPointer(LoadCursorFile(hand_cursor)); });
+    trap.Step(step::kLoadHandCursor, [&] { SetCustomPointer(LoadCursorFile(hand_cursor)); });
   }
 
-  trap.Step(108, [&] { Main::OpenHomePageByChance(ui(), env_.random_fraction); });
-  trap.Step(110, [&] {
+  trap.Step(step::kHomePageByChance,
+            [&] { Main::OpenHomePageByChance(ui(), env_.random_fraction); });
+  trap.Step(step::kSampleSnapshot, [&] {
     if (!settings().Get(SettingKey::kSnapshot, SettingDefault::kSnapshot).empty())
       return;
     if (env_.take_sample_snapshot) {
@@ -61,17 +64,22 @@ void Form1::Form_Load() {
     }
   });
 
-  trap.Step(132, [&] { list_view1_->AddColumn(QString::fromUtf8(Text::kSourceHeader)); });
-  trap.Step(134, [&] { list_view1_->SetColumnWidthTwips(kColumnWidthTwips); });
-  trap.Step(136, [&] { list_view2_->AddColumn(QString::fromUtf8(Text::kDestinationHeader)); });
-  trap.Step(138, [&] { list_view2_->SetColumnWidthTwips(kColumnWidthTwips); });
-  trap.Step(140, [&] { list_view3_->AddColumn(QString::fromUtf8(Text::kSummaryHeader)); });
-  trap.Step(142, [&] { list_view3_->SetColumnWidthTwips(kColumnWidthTwips); });
+  trap.Step(step::kSourceColumn,
+            [&] { list_view1_->AddColumn(QString::fromUtf8(Text::kSourceHeader)); });
+  trap.Step(step::kSourceColumnWidth, [&] { list_view1_->SetColumnWidthTwips(kColumnWidthTwips); });
+  trap.Step(step::kDestinationColumn,
+            [&] { list_view2_->AddColumn(QString::fromUtf8(Text::kDestinationHeader)); });
+  trap.Step(step::kDestinationColumnWidth,
+            [&] { list_view2_->SetColumnWidthTwips(kColumnWidthTwips); });
+  trap.Step(step::kSummaryColumn,
+            [&] { list_view3_->AddColumn(QString::fromUtf8(Text::kSummaryHeader)); });
+  trap.Step(step::kSummaryColumnWidth,
+            [&] { list_view3_->SetColumnWidthTwips(kColumnWidthTwips); });
 
-  trap.Step(144, [&] {
+  trap.Step(step::kRestoreLevels, [&] {
     text1_->setText(FromNative(settings().Get(SettingKey::kPreserve, SettingDefault::kPreserve)));
   });
-  trap.Step(146, [&] {
+  trap.Step(step::kRestoreCheck1, [&] {
     SetCheckBoxValue(*check1_,
                      TextToInteger16(settings().Get(SettingKey::kCheck1, SettingDefault::kCheck1)));
   });

@@ -4,17 +4,19 @@
 #include "jobs/list_boxes.h"
 #include "jobs/open_dialog_answer.h"
 #include "window/form1.h"
+#include "window/handler_steps.h"
 #include "window/path_list_view.h"
 
 namespace duplora {
 
 void Form1::PushButton1_Click() {
+  namespace step = Steps::PushButton1_Click;
   ErrorTrap trap = Trap("PushButton1_Click");
   FileOpenRequest request;
-  trap.Step(100, [&] { request = AddFilesDialogRequest(); });
+  trap.Step(step::kDialogRequest, [&] { request = AddFilesDialogRequest(); });
   std::string answer;
   bool too_many = false;
-  trap.Step(102, [&] {
+  trap.Step(step::kAskFiles, [&] {
     try {
       answer = ui().ShowOpen(request);
     } catch (const AppError& error) {
@@ -30,9 +32,9 @@ void Form1::PushButton1_Click() {
   if (answer.empty())
     return;  // cancelled: the summary stays as it is
   std::vector<std::string> paths;
-  trap.Step(104, [&] { paths = SplitOpenDialogAnswer(answer); });
+  trap.Step(step::kSplitAnswer, [&] { paths = SplitOpenDialogAnswer(answer); });
   for (const std::string& path : paths) {
-    trap.Step(106, [&] {
+    trap.Step(step::kAppendFile, [&] {
       if (AddFolder::PathIsInvalid(path)) {
         ui().MsgBox(BadCharactersText(path), MsgBoxStyle::kOkOnly);
       } else {
@@ -40,7 +42,7 @@ void Form1::PushButton1_Click() {
       }
     });
   }
-  trap.Step(108, [&] { CorrelateListviewsWrapper(); });
+  trap.Step(step::kRebuildSummary, [&] { CorrelateListviewsWrapper(); });
 }
 
 void Form1::ListView1_DblClick() {
@@ -52,12 +54,13 @@ void Form1::ListView1_DblClick() {
 }
 
 void Form1::PushButton6_Click() {
+  namespace step = Steps::PushButton6_Click;
   ErrorTrap trap = Trap("PushButton6_Click");
   bool busy = false;
-  trap.Step(100, [&] { busy = MousePointer() == PointerValue::kHourglass; });
+  trap.Step(step::kCheckBusy, [&] { busy = MousePointer() == PointerValue::kHourglass; });
   if (busy)
     return;
-  trap.Step(102, [&] { list_view1_->Clear(); });
+  trap.Step(step::kClearList, [&] { list_view1_->Clear(); });
 }
 
 }  // namespace duplora

@@ -11,6 +11,7 @@
 #include "core/messages.h"
 #include "window/form1.h"
 #include "window/form1_summary_text.h"
+#include "window/handler_steps.h"
 #include "window/path_list_view.h"
 #include "window/summary_plan.h"
 #include "window/text_codec.h"
@@ -49,31 +50,32 @@ void Form1::WireSummaryHandlers() {
 }
 
 void Form1::CorrelateListviewsWrapper() {
+  namespace step = Steps::CorrelateListviewsWrapper;
   ErrorTrap trap(ui(), "Copy", "CorrelateListviewsWrapper");
   // The old items and text are taken out rather than freed: the new ones are written into
   // their memory, which spares a hundred thousand allocations on a large plan.
   std::vector<std::string> items;
   std::string text;
-  trap.Step(100, [&] {
+  trap.Step(step::kTakeItems, [&] {
     items = list_view3_->Model().TakeAll();
     summary_plan_->Clear();
   });
-  trap.Step(102, [&] { text = text4_->TakeText(); });
+  trap.Step(step::kTakeText, [&] { text = text4_->TakeText(); });
   if (list_view1_->Count() == 0 || list_view2_->Count() == 0)
     return;
 
-  trap.Step(104, [&] {
+  trap.Step(step::kPlan, [&] {
     ErrorTrap plan_trap(ui(), "Copy", "CorrelateListviews");
-    plan_trap.Step(100, [&] {
+    plan_trap.Step(Steps::CorrelateListviews::kSummaryItems, [&] {
       const Copy::PlanInputs inputs{list_view1_->Items(), list_view2_->Items(),
                                     ToNative(text1_->text()), check1_->checkState() == Qt::Checked,
                                     kNativePathStyle};
       Copy::SummaryItems(inputs, items, &summary_plan_->splits());
     });
   });
-  trap.Step(106, [&] { Copy::SummaryText(items, text); });
-  trap.Step(108, [&] { list_view3_->AppendMany(std::move(items)); });
-  trap.Step(110, [&] { text4_->SetText(std::move(text)); });
+  trap.Step(step::kSummaryText, [&] { Copy::SummaryText(items, text); });
+  trap.Step(step::kShowItems, [&] { list_view3_->AppendMany(std::move(items)); });
+  trap.Step(step::kShowText, [&] { text4_->SetText(std::move(text)); });
 }
 
 void Form1::Text1_LostFocus() {
