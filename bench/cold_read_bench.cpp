@@ -20,6 +20,7 @@
 #include "bench_result.h"
 #include "copy_bench_support.h"
 #include "copy_run_tools.h"
+#include "fs/file_descriptor.h"
 
 using namespace duplora;
 using namespace duplora::copybench;
@@ -42,31 +43,31 @@ bool ReadOnceCopy(const Job& job, const std::vector<std::string>& destinations) 
   for (const auto& d : destinations)
     MakeDirs(d);
   for (const auto& source : job.sources) {
-    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    const FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st;
-    if (in < 0 || ::fstat(in, &st) != 0)
+    if (!in || ::fstat(in.get(), &st) != 0)
       return false;
     const std::string name = source.substr(source.rfind('/') + 1);
-    std::vector<int> outs;
+    std::vector<FileDescriptor> outs;
     std::vector<std::string> temporaries;
     for (const auto& d : destinations) {
       temporaries.push_back(d + "/.read-once-" + name);
-      outs.push_back(
+      outs.emplace_back(
           ::open(temporaries.back().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-      if (outs.back() < 0)
+      if (!outs.back())
         return false;
     }
-    ::posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);
+    ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     for (;;) {
-      const ssize_t got = ::read(in, buffer.data(), buffer.size());
+      const ssize_t got = ::read(in.get(), buffer.data(), buffer.size());
       if (got < 0)
         return false;
       if (got == 0)
         break;
-      for (const int out : outs) {
+      for (const auto& out : outs) {
         for (ssize_t done = 0; done < got;) {
           const ssize_t put =
-              ::write(out, buffer.data() + done, static_cast<std::size_t>(got - done));
+              ::write(out.get(), buffer.data() + done, static_cast<std::size_t>(got - done));
           if (put <= 0)
             return false;
           done += put;
@@ -75,13 +76,12 @@ bool ReadOnceCopy(const Job& job, const std::vector<std::string>& destinations) 
     }
     const timespec times[2] = {st.st_atim, st.st_mtim};
     for (std::size_t i = 0; i < outs.size(); ++i) {
-      ::fchmod(outs[i], st.st_mode & 0777);
-      ::futimens(outs[i], times);
-      ::close(outs[i]);
+      ::fchmod(outs[i].get(), st.st_mode & 0777);
+      ::futimens(outs[i].get(), times);
+      outs[i].reset();
       if (::rename(temporaries[i].c_str(), (destinations[i] + "/" + name).c_str()) != 0)
         return false;
     }
-    ::close(in);
   }
   return true;
 }

@@ -11,6 +11,7 @@
 #include "copy/temporary_file.h"
 #include "core/errors.h"
 #include "core/messages.h"
+#include "fs/file_descriptor.h"
 
 namespace duplora::Copy {
 
@@ -27,27 +28,6 @@ FileCopyResult SourceFailed(int err) {
   failed.source_missing = err == ENOENT || err == ENOTDIR;
   return failed;
 }
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0)
-      ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now and answers 0 or the errno of a failed close (a late write error).
-  int Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0 ? 0 : errno;
-  }
-
- private:
-  int fd_;
-};
 
 // Renames the temporary file (in the folder open as dir_fd) to the destination path. The
 // destination is named by its path, not through the folder's descriptor, so a folder
@@ -96,8 +76,8 @@ FileCopyResult CopyFileChecked(const std::string& source, const std::string& des
     return Failed(Text::kNotRegularFile);
   // O_NONBLOCK: should a named pipe take the file's place meanwhile, the open does not
   // wait for a writer.
-  Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (in.get() < 0)
+  const FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!in)
     return SourceFailed(errno);
   if (::fstat(in.get(), &from) != 0)
     return Failed(errno);
@@ -120,12 +100,13 @@ FileCopyResult CopyFileChecked(const std::string& source, const std::string& des
     return Failed(EISDIR);
   // The temporary file is made and removed through the folder's descriptor, so it never
   // stays behind in a folder that was moved while it filled.
-  Descriptor folder(::open(ParentFolder(destination).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (folder.get() < 0)
+  const FileDescriptor folder(
+      ::open(ParentFolder(destination).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!folder)
     return Failed(errno);
   std::string temporary;
-  Descriptor out(CreateTemporaryFor(folder.get(), name, temporary));
-  if (out.get() < 0)
+  FileDescriptor out = CreateTemporaryFor(folder.get(), name, temporary);
+  if (!out)
     return Failed(errno);
 
   const DataCopyResult data = CopyData(in.get(), out.get(), from, yield);

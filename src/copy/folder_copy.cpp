@@ -11,6 +11,7 @@
 
 #include "core/errors.h"
 #include "core/messages.h"
+#include "fs/file_descriptor.h"
 #include "fs/path_helpers.h"
 
 namespace duplora::Copy {
@@ -148,32 +149,25 @@ bool DestinationInsideSource(const std::string& source, const std::string& desti
   }
   // Walk up through ".." from there: the folders physically above it, whatever links
   // the path went through.
-  int fd = ::open(deepest.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0)
+  FileDescriptor fd(::open(deepest.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!fd)
     return false;
-  bool inside = false;
   for (int depth = 0; depth < 4096; ++depth) {
-    if (::fstat(fd, &st) != 0)
-      break;
+    if (::fstat(fd.get(), &st) != 0)
+      return false;
     const Identity here{st.st_dev, st.st_ino};
-    if (here == wanted) {
-      inside = true;
-      break;
-    }
-    const int parent = ::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    ::close(fd);
-    fd = parent;
-    if (fd < 0)
-      break;
+    if (here == wanted)
+      return true;
+    fd.reset(::openat(fd.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!fd)
+      return false;
     struct stat up;
-    if (::fstat(fd, &up) != 0)
-      break;
+    if (::fstat(fd.get(), &up) != 0)
+      return false;
     if (Identity{up.st_dev, up.st_ino} == here)
-      break;  // the root is its own parent
+      return false;  // the root is its own parent
   }
-  if (fd >= 0)
-    ::close(fd);
-  return inside;
+  return false;
 }
 
 }  // namespace duplora::Copy

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "copy/copy_file.h"
+#include "fs/file_descriptor.h"
 
 namespace duplora::Copy {
 
@@ -57,28 +58,25 @@ std::string DerivedName(const std::string& destination_name, int n) {
   return TemporaryName(Mix(hash + static_cast<std::uint64_t>(n)));
 }
 
-int OpenNew(int dir_fd, const std::string& name) {
-  return ::openat(dir_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+FileDescriptor OpenNew(int dir_fd, const std::string& name) {
+  return FileDescriptor(
+      ::openat(dir_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
 }
 
 // Removes the temporary file of a copy that ended without finishing: a regular file of
 // this user that nobody holds locked. Answers true when it is gone.
 bool RemoveIfAbandoned(int dir_fd, const std::string& name) {
-  const int fd =
-      ::openat(dir_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0)
+  const FileDescriptor fd(
+      ::openat(dir_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd)
     return false;
-  bool removed = false;
   struct stat held;
   struct stat now;
-  if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
-      ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-      ::fstatat(dir_fd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-      now.st_dev == held.st_dev && now.st_ino == held.st_ino) {
-    removed = ::unlinkat(dir_fd, name.c_str(), 0) == 0;
-  }
-  ::close(fd);
-  return removed;
+  return ::fstat(fd.get(), &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+         ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 &&
+         ::fstatat(dir_fd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+         now.st_dev == held.st_dev && now.st_ino == held.st_ino &&
+         ::unlinkat(dir_fd, name.c_str(), 0) == 0;
 }
 
 }  // namespace
@@ -93,34 +91,34 @@ bool IsCopyTemporaryName(const std::string& name) {
          name.rfind(kTemporaryPrefix, 0) == 0;
 }
 
-int CreateTemporaryFor(int dir_fd, const std::string& destination_name,
-                       std::string& temporary_name) {
+FileDescriptor CreateTemporaryFor(int dir_fd, const std::string& destination_name,
+                                  std::string& temporary_name) {
   for (int n = 0; n < kDerivedNames; ++n) {
     temporary_name = DerivedName(destination_name, n);
-    int fd = OpenNew(dir_fd, temporary_name);
-    if (fd < 0 && errno == EEXIST && RemoveIfAbandoned(dir_fd, temporary_name))
+    FileDescriptor fd = OpenNew(dir_fd, temporary_name);
+    if (!fd && errno == EEXIST && RemoveIfAbandoned(dir_fd, temporary_name))
       fd = OpenNew(dir_fd, temporary_name);
-    if (fd >= 0) {
+    if (fd) {
       // Held until the descriptor closes, also when the process is killed: the mark of a
       // copy still at work. A file system without locks only loses the clean-up.
-      ::flock(fd, LOCK_EX | LOCK_NB);
+      ::flock(fd.get(), LOCK_EX | LOCK_NB);
       return fd;
     }
     if (errno != EEXIST)
-      return -1;
+      return {};
   }
   for (int n = 0; n < kRandomNames; ++n) {
     temporary_name = TemporaryName(NextRandom());
-    const int fd = OpenNew(dir_fd, temporary_name);
-    if (fd >= 0) {
-      ::flock(fd, LOCK_EX | LOCK_NB);
+    FileDescriptor fd = OpenNew(dir_fd, temporary_name);
+    if (fd) {
+      ::flock(fd.get(), LOCK_EX | LOCK_NB);
       return fd;
     }
     if (errno != EEXIST)
-      return -1;
+      return {};
   }
   errno = EEXIST;
-  return -1;
+  return {};
 }
 
 }  // namespace duplora::Copy

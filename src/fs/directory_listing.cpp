@@ -14,22 +14,17 @@ namespace {
 constexpr std::size_t kBufferSize = 32 * 1024;
 }
 
-DirectoryListing::DirectoryListing(const std::string& folder) {
-  fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd_ < 0)
+DirectoryListing::DirectoryListing(const std::string& folder)
+    : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+  if (!fd_)
     throw SystemError(errno);
   buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
-}
-
-DirectoryListing::~DirectoryListing() {
-  if (fd_ >= 0)
-    ::close(fd_);
 }
 
 bool DirectoryListing::Next(std::string_view& name, unsigned char& type) {
   for (;;) {
     if (offset_ >= size_) {
-      const ssize_t got = ::getdents64(fd_, buffer_.get(), kBufferSize);
+      const ssize_t got = ::getdents64(fd_.get(), buffer_.get(), kBufferSize);
       if (got < 0) {
         if (errno == EINTR)
           continue;

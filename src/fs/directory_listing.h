@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "fs/file_descriptor.h"
+
 namespace duplora {
 
 // The entries of one folder, read in large blocks straight from the system, "." and ".."
@@ -12,19 +14,18 @@ class DirectoryListing {
  public:
   // Throws AppError (76 for a missing folder or a file, 70 when listing is refused).
   explicit DirectoryListing(const std::string& folder);
-  ~DirectoryListing();
   DirectoryListing(const DirectoryListing&) = delete;
   DirectoryListing& operator=(const DirectoryListing&) = delete;
 
   // The folder's descriptor, for lookups relative to it.
-  int fd() const { return fd_; }
+  int fd() const { return fd_.get(); }
 
   // The next entry: its name and its d_type (DT_REG, DT_DIR, DT_LNK, DT_UNKNOWN, ...).
   // Answers false after the last one. Throws AppError when reading fails.
   bool Next(std::string_view& name, unsigned char& type);
 
  private:
-  int fd_ = -1;
+  FileDescriptor fd_;
   std::unique_ptr<char[]> buffer_;
   std::size_t size_ = 0;
   std::size_t offset_ = 0;

@@ -11,6 +11,7 @@
 
 #include "core/errors.h"
 #include "core/text_decoding.h"
+#include "fs/file_descriptor.h"
 #include "fs/line_split.h"
 
 namespace duplora::RFTSFSO {
@@ -21,28 +22,26 @@ namespace {
 bool g_is_unicode_file = false;
 bool g_is_utf8_file = false;
 
-// One file open for reading, closed on every way out.
+// One file open for reading.
 class InputFile {
  public:
   explicit InputFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (fd_ < 0)
+    if (!fd_)
       throw SystemError(errno);
   }
-  ~InputFile() { ::close(fd_); }
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
 
   // The size the system reports (0 when it has none to give).
   std::size_t Size() const {
     struct stat st;
-    return ::fstat(fd_, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    return ::fstat(fd_.get(), &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size)
+                                                          : 0;
   }
 
   // Fills the buffer unless the file ends first; answers the number of bytes read.
   std::size_t Read(char* buffer, std::size_t size) {
     std::size_t used = 0;
     while (used < size) {
-      const ssize_t got = ::read(fd_, buffer + used, size - used);
+      const ssize_t got = ::read(fd_.get(), buffer + used, size - used);
       if (got < 0) {
         if (errno == EINTR)
           continue;
@@ -56,7 +55,7 @@ class InputFile {
   }
 
  private:
-  int fd_;
+  FileDescriptor fd_;
 };
 
 // The first `limit` bytes of a file, or all of it when limit is 0.

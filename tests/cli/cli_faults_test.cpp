@@ -19,6 +19,7 @@
 #include "copy/temporary_file.h"
 #include "core/errors.h"
 #include "core/messages.h"
+#include "fs/file_descriptor.h"
 #include "support/fault_tools.h"
 #include "support/temp_dir.h"
 
@@ -182,11 +183,12 @@ TEST(CliFaults, SourcesThatAreNotRegularFilesAreReportedWithoutWaiting) {
   TempDir tmp;
   tmp.MakeDir("src");
   ASSERT_EQ(::mkfifo((tmp / "src/pipe").c_str(), 0644), 0);
-  const int socket_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  const FileDescriptor socket_fd(::socket(AF_UNIX, SOCK_STREAM, 0));
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   (tmp / "src/sock").copy(address.sun_path, sizeof address.sun_path - 1);
-  ASSERT_EQ(::bind(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::bind(socket_fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address),
+            0);
   ::symlink("nowhere", (tmp / "src/dangling").c_str());
   const std::string good = tmp.Write("src/good.txt", "good");
 
@@ -204,7 +206,6 @@ TEST(CliFaults, SourcesThatAreNotRegularFilesAreReportedWithoutWaiting) {
                                               Report(tmp / "d/zero", Text::kNotRegularFile),
                                               Report(tmp / "d/dangling", Text::kSourceNotFound)}));
   EXPECT_EQ(Names(tmp / "d"), Lines{"good.txt"});
-  ::close(socket_fd);
 }
 
 TEST(CliFaults, AliasesOfTheSourceAreRefusedAndTheOtherItemsRun) {

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "fs/file_descriptor.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -27,10 +28,12 @@ CliResult RunCli(const CliCall& call) {
   int input[2];
   if (::pipe2(input, O_CLOEXEC) != 0)
     throw std::runtime_error("pipe failed");
+  FileDescriptor input_read(input[0]);
+  FileDescriptor input_write(input[1]);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, input_read.get(), STDIN_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(),
@@ -44,15 +47,13 @@ CliResult RunCli(const CliCall& call) {
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, DUPLORA_CLI_PATH, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  ::close(input[0]);
-  if (spawned != 0) {
-    ::close(input[1]);
+  input_read.reset();
+  if (spawned != 0)
     throw std::runtime_error("cannot start " DUPLORA_CLI_PATH);
-  }
   const char* data = call.input.data();
   std::size_t left = call.input.size();
   while (left > 0) {
-    const ssize_t put = ::write(input[1], data, left);
+    const ssize_t put = ::write(input_write.get(), data, left);
     if (put < 0 && errno == EINTR)
       continue;
     if (put <= 0)
@@ -60,7 +61,8 @@ CliResult RunCli(const CliCall& call) {
     data += put;
     left -= static_cast<std::size_t>(put);
   }
-  ::close(input[1]);
+  // The end of the input, which the program may be waiting for.
+  input_write.reset();
   CliResult result;
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::seconds(call.timeout_seconds);

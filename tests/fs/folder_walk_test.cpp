@@ -15,6 +15,7 @@
 #include "core/app_title.h"
 #include "core/errors.h"
 #include "core/messages.h"
+#include "fs/file_descriptor.h"
 #include "fs/path_style.h"
 #include "fs/wildcard.h"
 #include "support/scripted_ui.h"
@@ -307,22 +308,21 @@ TEST(GetSubDirectories2016, HiddenSystemFoldersAreShieldedExceptTheRoot) {
 class DeepChain {
  public:
   DeepChain(const std::string& base, const std::vector<std::string>& names) : names_(names) {
-    fds_.push_back(::open(base.c_str(), O_RDONLY | O_DIRECTORY));
+    fds_.emplace_back(::open(base.c_str(), O_RDONLY | O_DIRECTORY));
     for (const auto& name : names_) {
-      ::mkdirat(fds_.back(), name.c_str(), 0755);
-      fds_.push_back(::openat(fds_.back(), name.c_str(), O_RDONLY | O_DIRECTORY));
+      ::mkdirat(fds_.back().get(), name.c_str(), 0755);
+      fds_.emplace_back(::openat(fds_.back().get(), name.c_str(), O_RDONLY | O_DIRECTORY));
     }
   }
   ~DeepChain() {
     for (std::size_t i = names_.size(); i-- > 0;) {
-      ::close(fds_[i + 1]);
-      ::unlinkat(fds_[i], names_[i].c_str(), AT_REMOVEDIR);
+      fds_[i + 1].reset();
+      ::unlinkat(fds_[i].get(), names_[i].c_str(), AT_REMOVEDIR);
     }
-    ::close(fds_[0]);
   }
   bool ok() const {
-    for (const int fd : fds_) {
-      if (fd < 0)
+    for (const auto& fd : fds_) {
+      if (!fd)
         return false;
     }
     return true;
@@ -330,7 +330,7 @@ class DeepChain {
 
  private:
   std::vector<std::string> names_;
-  std::vector<int> fds_;
+  std::vector<FileDescriptor> fds_;
 };
 
 TEST(GetSubDirectories2016, PathOfMaximumLengthIsFoundButNotEntered) {

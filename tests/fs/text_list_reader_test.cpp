@@ -9,6 +9,7 @@
 
 #include "core/errors.h"
 #include "core/text_decoding.h"
+#include "fs/file_descriptor.h"
 #include "support/temp_dir.h"
 
 namespace duplora::RFTSFSO {
@@ -86,9 +87,9 @@ TEST(ReadTextFileLines, DecodesEveryEncodingToTheSameLines) {
     EXPECT_EQ(ReadTextFileLines(dir.Write("list.txt", c.bytes)), expected);
     // A pipe gives its bytes once: the look at the mark must not take them away.
     std::thread writer([&] {
-      const int fd = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
-      EXPECT_EQ(::write(fd, c.bytes.data(), c.bytes.size()), static_cast<ssize_t>(c.bytes.size()));
-      ::close(fd);
+      const FileDescriptor fd(::open(pipe.c_str(), O_WRONLY | O_CLOEXEC));
+      EXPECT_EQ(::write(fd.get(), c.bytes.data(), c.bytes.size()),
+                static_cast<ssize_t>(c.bytes.size()));
     });
     EXPECT_EQ(ReadTextFileLines(pipe), expected);
     writer.join();

@@ -15,6 +15,7 @@
 #include "copy/copy_plan.h"
 #include "core/errors.h"
 #include "core/messages.h"
+#include "fs/file_descriptor.h"
 #include "support/fault_tools.h"
 #include "support/temp_dir.h"
 
@@ -178,10 +179,11 @@ TEST(BadNames, PathsNearTheLengthLimit) {
   const std::string deep = MakeDeepFolder(tmp / "s", PATH_MAX - 1 - 10);
   const std::string source = deep + "/" + std::string(PATH_MAX - 1 - deep.size() - 1, 'f');
   ASSERT_EQ(source.size(), static_cast<std::size_t>(PATH_MAX - 1));
-  const int fd = ::open(source.c_str(), O_WRONLY | O_CREAT, 0644);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(::write(fd, "deep", 4), 4);
-  ::close(fd);
+  {
+    const FileDescriptor fd(::open(source.c_str(), O_WRONLY | O_CREAT, 0644));
+    ASSERT_GE(fd.get(), 0);
+    ASSERT_EQ(::write(fd.get(), "deep", 4), 4);
+  }
   // A destination folder so long that only a short name still fits below it.
   const std::string long_folder = MakeDeepFolder(tmp / "d", PATH_MAX - 1 - 2);
   const std::string short_source = tmp.Write("a", "short");

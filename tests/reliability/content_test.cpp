@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "copy/copy_file.h"
+#include "fs/file_descriptor.h"
 #include "support/fault_tools.h"
 #include "support/temp_dir.h"
 
@@ -109,17 +110,17 @@ TEST(CopyContent, ALargeSparseFileIsCopiedByteForByteAndStaysSparse) {
   const off_t size = 1024 * static_cast<off_t>(kMiB);
   const std::string source = tmp / "sparse.bin";
   {
-    const int fd = ::open(source.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, size), 0);
+    const FileDescriptor fd(::open(source.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    ASSERT_GE(fd.get(), 0);
+    ASSERT_EQ(::ftruncate(fd.get(), size), 0);
     // Data at the start, in the middle across a chunk border, and right at the end.
     const std::string a = testing::PatternBytes(4096, 1);
     const std::string b = testing::PatternBytes(3 * kMiB + 17, 2);
     const std::string c = testing::PatternBytes(100, 3);
-    ASSERT_EQ(::pwrite(fd, a.data(), a.size(), 0), static_cast<ssize_t>(a.size()));
-    ASSERT_EQ(::pwrite(fd, b.data(), b.size(), 300 * kMiB - 5), static_cast<ssize_t>(b.size()));
-    ASSERT_EQ(::pwrite(fd, c.data(), c.size(), size - 100), static_cast<ssize_t>(c.size()));
-    ::close(fd);
+    ASSERT_EQ(::pwrite(fd.get(), a.data(), a.size(), 0), static_cast<ssize_t>(a.size()));
+    ASSERT_EQ(::pwrite(fd.get(), b.data(), b.size(), 300 * kMiB - 5),
+              static_cast<ssize_t>(b.size()));
+    ASSERT_EQ(::pwrite(fd.get(), c.data(), c.size(), size - 100), static_cast<ssize_t>(c.size()));
   }
   const off_t source_allocated = Allocated(source);
   if (source_allocated >= 64 * static_cast<off_t>(kMiB))

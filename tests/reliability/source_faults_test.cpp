@@ -16,6 +16,7 @@
 #include "copy/copy_file.h"
 #include "core/errors.h"
 #include "core/messages.h"
+#include "fs/file_descriptor.h"
 #include "support/fault_tools.h"
 #include "support/temp_dir.h"
 
@@ -104,12 +105,13 @@ TEST(SourceFaults, SourcesThatChangeWhileTheyAreCopied) {
 }
 
 // Binds a local socket at path; answers its descriptor.
-int MakeSocket(const std::string& path) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+FileDescriptor MakeSocket(const std::string& path) {
+  FileDescriptor fd(::socket(AF_UNIX, SOCK_STREAM, 0));
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   path.copy(address.sun_path, sizeof address.sun_path - 1);
-  EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
+  EXPECT_EQ(::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0)
+      << path;
   return fd;
 }
 
@@ -118,7 +120,7 @@ TEST(SourceFaults, SourcesThatAreNotRegularFilesAreRefusedWithoutWaiting) {
   const std::string fifo = tmp / "src/pipe";
   tmp.MakeDir("src");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-  const int socket_fd = MakeSocket(tmp / "src/sock");
+  const FileDescriptor socket_fd = MakeSocket(tmp / "src/sock");
   ::symlink("/dev/zero", (tmp / "src/zero-link").c_str());
   ::symlink("nowhere", (tmp / "src/dangling").c_str());
   const std::string good = tmp.Write("src/good.txt", "good");
@@ -143,7 +145,6 @@ TEST(SourceFaults, SourcesThatAreNotRegularFilesAreRefusedWithoutWaiting) {
   EXPECT_EQ(after["good.txt"].content, "good");
   after["good.txt"] = destinations_before.at("good.txt");
   EXPECT_EQ(after, destinations_before);
-  ::close(socket_fd);
 }
 
 TEST(SourceFaults, AFolderCopyGoesPastLinkCyclesLinksAndUnreadableEntries) {

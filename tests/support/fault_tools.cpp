@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "copy/copy_plan.h"
+#include "fs/file_descriptor.h"
 #include "support/temp_dir.h"
 
 namespace duplora::testing {
@@ -116,19 +117,16 @@ std::string PatternBytes(std::size_t size, std::uint32_t seed) {
 
 std::string WritePatternFile(const std::string& path, std::size_t size, std::uint32_t seed) {
   const std::string bytes = PatternBytes(size, seed);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0)
+  const FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (!fd)
     throw std::runtime_error("cannot create " + path);
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) {
-      ::close(fd);
+    const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
+    if (n <= 0)
       throw std::runtime_error("cannot write " + path);
-    }
     done += static_cast<std::size_t>(n);
   }
-  ::close(fd);
   return path;
 }
 
@@ -141,11 +139,13 @@ ChildResult RunInChild(const std::function<std::string()>& work, int timeout_sec
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) != 0)
     throw std::runtime_error("pipe failed");
+  FileDescriptor read_end(pipe_fds[0]);
+  FileDescriptor write_end(pipe_fds[1]);
   const pid_t pid = ::fork();
   if (pid < 0)
     throw std::runtime_error("fork failed");
   if (pid == 0) {
-    ::close(pipe_fds[0]);
+    read_end.reset();
     std::string answer;
     try {
       answer = work();
@@ -154,23 +154,23 @@ ChildResult RunInChild(const std::function<std::string()>& work, int timeout_sec
     }
     std::size_t done = 0;
     while (done < answer.size()) {
-      const ssize_t n = ::write(pipe_fds[1], answer.data() + done, answer.size() - done);
+      const ssize_t n = ::write(write_end.get(), answer.data() + done, answer.size() - done);
       if (n <= 0)
         break;
       done += static_cast<std::size_t>(n);
     }
     ::_exit(0);
   }
-  ::close(pipe_fds[1]);
+  write_end.reset();
   ChildResult result;
   // Read the answer while waiting, so a large one cannot block the child; give up at the
   // deadline and kill the child.
   timespec start{};
   ::clock_gettime(CLOCK_MONOTONIC, &start);
-  ::fcntl(pipe_fds[0], F_SETFL, O_NONBLOCK);
+  ::fcntl(read_end.get(), F_SETFL, O_NONBLOCK);
   char buffer[65536];
   for (;;) {
-    const ssize_t n = ::read(pipe_fds[0], buffer, sizeof buffer);
+    const ssize_t n = ::read(read_end.get(), buffer, sizeof buffer);
     if (n > 0) {
       result.output.append(buffer, static_cast<std::size_t>(n));
       continue;
@@ -178,7 +178,7 @@ ChildResult RunInChild(const std::function<std::string()>& work, int timeout_sec
     int status = 0;
     const pid_t done = ::waitpid(pid, &status, WNOHANG);
     if (done == pid) {
-      while (::read(pipe_fds[0], buffer, sizeof buffer) > 0) {
+      while (::read(read_end.get(), buffer, sizeof buffer) > 0) {
       }
       result.exited = WIFEXITED(status);
       result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -196,7 +196,6 @@ ChildResult RunInChild(const std::function<std::string()>& work, int timeout_sec
     }
     ::usleep(2000);
   }
-  ::close(pipe_fds[0]);
   return result;
 }
 
