@@ -131,7 +131,8 @@ class Form1 : public QWidget {
   void Check1_Click();
   void Text1_LostFocus();
 
-  // ---- Job lists: the events of the source and destination lists (src/lists/) ----
+  // ---- Job lists: the events of the source and destination lists (form1_source_*.cpp,
+  // form1_destination_list.cpp, form1_drop.cpp, form1_filters.cpp, form1_list_events.cpp) ----
  public:
   // Source list (ListView1): removal, reordering by dragging, dropped files and folders.
   void ListView1_DblClick();
@@ -180,7 +181,7 @@ class Form1 : public QWidget {
   void CenterOnScreen();
   // form1_wiring.cpp
   void WireHandlers();
-  // copy/form1_summary.cpp
+  // form1_summary.cpp
   void WireSummaryHandlers();
   // form1_pointer.cpp
   void InstallPointerRules();
