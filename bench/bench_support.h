@@ -1,24 +1,20 @@
 #pragma once
 
-// Timing helpers shared by the benchmark programs: wall-clock medians, a reference command
-// run side by side, a fresh scratch folder, and a Ui that answers nothing.
+// Timing helpers shared by the benchmark programs: wall-clock medians and a reference
+// command run side by side.
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "core/ui.h"
 
 extern char** environ;
 
@@ -69,46 +65,5 @@ inline std::string FirstLineOf(const std::string& command) {
     out.pop_back();
   return out;
 }
-
-// A fresh folder under /tmp, removed with everything in it when the object goes.
-class ScratchDir {
- public:
-  explicit ScratchDir(const std::string& prefix) {
-    std::string pattern = "/tmp/" + prefix + "-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr)
-      throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-// The walk yields to a window that is not there.
-class NullUi : public Ui {
- public:
-  std::string ShowOpen(const FileOpenRequest&) override { return {}; }
-  std::string PickFolder(const std::string&, const std::string&) override { return {}; }
-  void ShellOpen(const std::string&) override {}
-  bool ClipboardClear() override { return true; }
-  bool ClipboardSetText(const std::string&) override { return true; }
-  void DoEvents() override {}
-  int boxes = 0;
-
- protected:
-  int ShowMessage(const std::string& text, int, const std::string&) override {
-    ++boxes;
-    std::fprintf(stderr, "box: %s\n", text.c_str());
-    return MsgBoxAnswer::kOk;
-  }
-  std::string ShowInput(const std::string&, const std::string&, const std::string&) override {
-    return {};
-  }
-};
 
 }  // namespace duplora::bench

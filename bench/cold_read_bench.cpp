@@ -21,6 +21,7 @@
 #include "copy_bench_support.h"
 #include "copy_run_tools.h"
 #include "fs/file_descriptor.h"
+#include "support/temp_dir.h"
 
 using namespace duplora;
 using namespace duplora::copybench;
@@ -135,7 +136,7 @@ int main(int argc, char** argv) {
       const std::string problem = CheckCopies(job, destinations);
       if (!problem.empty())
         std::printf("  ! %s: %s\n", tool.name.c_str(), problem.c_str());
-      RemoveTree(run_root);
+      testing::RemoveTree(run_root);
     }
     std::fprintf(stderr, "  cold read: round %d of %d done\n", r + 1, runs);
   }
@@ -155,6 +156,6 @@ int main(int argc, char** argv) {
   }
   std::printf("Load average at the end: %s\n", LoadAverage().c_str());
   std::fflush(stdout);
-  RemoveTree(root);
+  testing::RemoveTree(root);
   return 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The real main window for the copy benchmarks, offscreen, on a Ui that lets window events
-// run and answers every box with OK, and on settings kept in memory.
+// The real main window for the copy benchmarks, offscreen, on the quiet Ui with window
+// events run, and on settings kept in memory.
 
 #include <QApplication>
 #include <QTest>
@@ -10,30 +10,22 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
-#include "memory_settings.h"
+#include "support/map_settings.h"
+#include "support/quiet_ui.h"
 #include "window/form1.h"
 #include "window/text_codec.h"
 
 namespace duplora::copybench {
 
-class BenchUi : public bench::NullUi {
+// The quiet Ui, but with window events run, as the window's own runs need them.
+class BenchUi : public testing::QuietUi {
  public:
-  std::vector<std::string> boxes;
   void DoEvents() override { QCoreApplication::processEvents(); }
-
- protected:
-  int ShowMessage(const std::string& text, int, const std::string&) override {
-    boxes.push_back(text);
-    return MsgBoxAnswer::kOk;
-  }
 };
-
-using bench::MemorySettings;
 
 struct BenchForm {
   BenchUi ui;
-  MemorySettings settings;
+  testing::MapSettings settings;
   std::unique_ptr<Form1> form;
 
   BenchForm() {

@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -118,30 +117,6 @@ std::string MakeRunFolder(const std::string& label) {
 void MakeDirs(const std::string& path) {
   if (Run({"mkdir", "-p", path}) != 0)
     throw std::runtime_error("mkdir failed: " + path);
-}
-
-void WriteRandomFile(const std::string& path, std::size_t bytes, unsigned seed) {
-  std::vector<std::uint64_t> buffer(1 << 17);  // 1 MiB
-  std::uint64_t x = 0x9e3779b97f4a7c15ULL ^ seed;
-  FILE* f = fopen(path.c_str(), "wb");
-  if (f == nullptr)
-    throw std::runtime_error("cannot write " + path);
-  while (bytes > 0) {
-    for (auto& word : buffer) {
-      x ^= x << 13;
-      x ^= x >> 7;
-      x ^= x << 17;
-      word = x;
-    }
-    const std::size_t n = std::min(bytes, buffer.size() * sizeof(std::uint64_t));
-    fwrite(buffer.data(), 1, n, f);
-    bytes -= n;
-  }
-  fclose(f);
-}
-
-void RemoveTree(const std::string& path) {
-  Run({"rm", "-rf", path});
 }
 
 void SyncDisks() {

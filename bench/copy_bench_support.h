@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-// Small helpers the benchmark programs share: clocks, medians, trees of files, shell
-// commands with their CPU time.
+// Small helpers the copy benchmarks share: clocks, medians, run folders, shell commands
+// with their CPU time.
 namespace duplora::copybench {
 
 // One timed run: wall time and CPU time (user + system), in seconds.
@@ -34,13 +34,11 @@ int Shell(const std::string& command);
 // Runs argv (no shell around it) and answers its exit status.
 int Run(const std::vector<std::string>& argv);
 
-// A new folder under the temporary folder (TMPDIR or /var/tmp), kept after the program.
+// A new folder under the temporary folder, kept after the program unless removed. Without
+// TMPDIR it is /var/tmp, not /tmp: the copies are to be timed on a disk, and /tmp is often
+// held in memory.
 std::string MakeRunFolder(const std::string& label);
 void MakeDirs(const std::string& path);
-// Writes a file of pseudo-random bytes.
-void WriteRandomFile(const std::string& path, std::size_t bytes, unsigned seed);
-// Removes a tree (rm -rf).
-void RemoveTree(const std::string& path);
 // Flushes dirty pages so every timed run starts from the same state.
 void SyncDisks();
 

@@ -18,6 +18,7 @@
 #include "copy/copy_plan.h"
 #include "copy_bench_support.h"
 #include "copy_run_tools.h"
+#include "support/temp_dir.h"
 
 using namespace duplora;
 using namespace duplora::copybench;
@@ -125,7 +126,7 @@ void Bench(const Job& job, const std::vector<Tool>& tools, int runs, bool small)
     if (delete_each_round) {
       // Wait for the removal to settle before the next round.
       for (const auto& root : round_roots)
-        RemoveTree(root);
+        testing::RemoveTree(root);
       SyncDisks();
       sleep(2);
     }
@@ -170,6 +171,6 @@ int main(int argc, char** argv) {
   std::printf("Load average at the end: %s (2 cores)\n", LoadAverage().c_str());
   std::fflush(stdout);
   // Removed last, after every timed run: mass deletion slows file creation for a while.
-  RemoveTree(root);
+  testing::RemoveTree(root);
   return 0;
 }

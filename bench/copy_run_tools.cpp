@@ -6,6 +6,7 @@
 
 #include "copy/copy_item.h"
 #include "copy/copy_plan.h"
+#include "support/tree_maker.h"
 
 namespace duplora::copybench {
 
@@ -27,13 +28,9 @@ Job MakeSmallJob(const std::string& root) {
     char folder[32];
     std::snprintf(folder, sizeof folder, "/f%02d", f);
     MakeDirs(job.source_root + folder);
-    for (int i = 0; i < 100; ++i) {
-      char name[32];
-      std::snprintf(name, sizeof name, "/file_%03d.bin", i);
-      const std::string path = job.source_root + folder + name;
-      WriteRandomFile(path, 4096, static_cast<unsigned>(f * 1000 + i));
-      job.sources.push_back(path);
-    }
+    for (auto& path : testing::MakeFiles(job.source_root + folder, 100, 4096,
+                                         static_cast<std::uint32_t>(f * 1000)))
+      job.sources.push_back(std::move(path));
   }
   return job;
 }
@@ -41,11 +38,7 @@ Job MakeSmallJob(const std::string& root) {
 Job MakeLargeJob(const std::string& root, std::size_t mib) {
   Job job{"4 x " + std::to_string(mib) + " MiB", root + "/src", {}, "0", 4ull * mib << 20};
   MakeDirs(job.source_root);
-  for (int i = 0; i < 4; ++i) {
-    const std::string path = job.source_root + "/big_" + std::to_string(i) + ".bin";
-    WriteRandomFile(path, mib << 20, static_cast<unsigned>(77 + i));
-    job.sources.push_back(path);
-  }
+  job.sources = testing::MakeFiles(job.source_root, 4, mib << 20, 77);
   return job;
 }
 

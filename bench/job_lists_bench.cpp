@@ -5,8 +5,6 @@
 //  - "Add All Files In Folder" on a tree of 100,000 files in 10,000 folders, beside the
 //    engine's folder walk with file listing alone; budget 1.5 times the walk.
 // Prints medians and ratios. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -22,7 +20,10 @@
 #include "fs/file_probes.h"
 #include "fs/folder_tree_files.h"
 #include "fs/folder_walk.h"
-#include "memory_settings.h"
+#include "support/map_settings.h"
+#include "support/quiet_ui.h"
+#include "support/temp_dir.h"
+#include "support/tree_maker.h"
 #include "window/form1.h"
 #include "window/path_list_view.h"
 #include "window/qt_ui.h"
@@ -72,7 +73,7 @@ class AnsweringUi : public QtUi {
 // A loaded, shown main window on the answering Ui.
 struct Window {
   AnsweringUi ui;
-  MemorySettings settings;
+  testing::MapSettings settings;
   std::unique_ptr<Form1> form;
 
   Window() {
@@ -150,45 +151,6 @@ FilterFigures TimeFilter(int button, const std::vector<std::string>& paths,
   return figures;
 }
 
-void MakeFiles(const std::string& folder) {
-  for (int f = 0; f < kFilesPerFolder; ++f) {
-    const std::string file = folder + "/file" + std::to_string(f) + ".dat";
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0)
-      throw std::runtime_error("cannot create " + file);
-    ::close(fd);
-  }
-}
-
-// Three levels: 20 folders, 20 in each, and the rest spread over the 400 below; ten files
-// in every folder below the root.
-void MakeTree(const std::string& root) {
-  int made = 0;
-  const auto make = [&](const std::string& folder) {
-    if (::mkdir(folder.c_str(), 0755) != 0)
-      throw std::runtime_error("cannot make " + folder);
-    MakeFiles(folder);
-    ++made;
-  };
-  std::vector<std::string> level2;
-  for (int a = 0; a < 20; ++a) {
-    const std::string pa = root + "/dir" + std::to_string(a);
-    make(pa);
-    for (int b = 0; b < 20; ++b) {
-      const std::string pb = pa + "/sub" + std::to_string(b);
-      make(pb);
-      level2.push_back(pb);
-    }
-  }
-  int remaining = kFolders - made;
-  for (std::size_t i = 0; i < level2.size(); ++i) {
-    const int here = remaining / static_cast<int>(level2.size() - i);
-    for (int c = 0; c < here; ++c)
-      make(level2[i] + "/leaf" + std::to_string(c));
-    remaining -= here;
-  }
-}
-
 // The engine's part alone: the folder walk, then the file names of every folder.
 std::size_t WalkAndList(Ui& ui, const std::string& root) {
   std::vector<std::string> folders = {root + "/"};
@@ -208,9 +170,9 @@ int main(int argc, char** argv) {
               FirstLineOf("cat /proc/loadavg").c_str());
 
   // The filters.
-  ScratchDir scratch("duplora-bench-lists");
+  const testing::TempDir scratch("duplora-bench-lists");
   const std::vector<std::string> paths = SourcePaths();
-  const std::string list_file = scratch.path() + "/paths.txt";
+  const std::string list_file = scratch / "paths.txt";
   {
     std::ofstream out(list_file);
     for (const auto& path : paths)
@@ -237,21 +199,21 @@ int main(int argc, char** argv) {
   }
 
   // "Add All Files In Folder".
-  const std::string root = scratch.path() + "/tree";
-  ::mkdir(root.c_str(), 0755);
+  const std::string root = scratch / "tree";
   std::printf("making %d folders with %d files each ...\n", kFolders, kFilesPerFolder);
   std::fflush(stdout);
-  const double make_time = Seconds([&] { MakeTree(root); });
+  const double make_time =
+      Seconds([&] { testing::MakeFolderTree(root, kFolders, kFilesPerFolder); });
   std::printf("made in %.1f s\n", make_time);
   ::sync();
 
-  NullUi null_ui;
+  testing::QuietUi quiet_ui;
   QtUi window_events;
-  const std::size_t walked = WalkAndList(null_ui, root);  // warm the tree
+  const std::size_t walked = WalkAndList(quiet_ui, root);  // warm the tree
   std::vector<double> engine, engine_with_events, tree_files, window;
   int listed = 0;
   for (int round = 0; round < kTreeRounds; ++round) {
-    engine.push_back(Seconds([&] { WalkAndList(null_ui, root); }));
+    engine.push_back(Seconds([&] { WalkAndList(quiet_ui, root); }));
     engine_with_events.push_back(Seconds([&] { WalkAndList(window_events, root); }));
     tree_files.push_back(Seconds([&] {
       std::vector<std::string> entries;
@@ -279,6 +241,8 @@ int main(int argc, char** argv) {
               window_median / engine_median, kTreeBudgetRatio);
   PrintResult("job lists", "Add All Files In Folder (100,000 files)", window_median, "s",
               "engine walk + listing", engine_median, kTreeBudgetRatio);
+  for (const auto& box : quiet_ui.boxes)
+    std::fprintf(stderr, "box: %s\n", box.c_str());
   std::printf("load average at the end %s\n", FirstLineOf("cat /proc/loadavg").c_str());
   return 0;
 }

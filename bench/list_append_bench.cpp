@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "bench_result.h"
-#include "memory_settings.h"
+#include "support/map_settings.h"
 #include "window/form1.h"
 #include "window/form1_summary_text.h"
 #include "window/path_list_view.h"
@@ -30,7 +30,7 @@ constexpr int kEntries = 100000;
 constexpr int kRuns = 7;
 constexpr double kBudgetMs = 1000.0;
 
-using duplora::bench::MemorySettings;
+using duplora::testing::MapSettings;
 
 std::vector<std::string> SamplePaths() {
   std::vector<std::string> paths;
@@ -62,7 +62,7 @@ double Median(std::vector<double> values) {
 // Runs one measurement on a freshly loaded, shown main window.
 double TimeOnFreshWindow(const std::function<void(duplora::Form1&)>& work) {
   duplora::QtUi ui;
-  MemorySettings settings;
+  MapSettings settings;
   settings.Save("Snapshot", "taken");
   duplora::Form1Environment env;
   env.ui = &ui;

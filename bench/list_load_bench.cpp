@@ -9,6 +9,8 @@
 #include "bench_result.h"
 #include "bench_support.h"
 #include "fs/list_loader.h"
+#include "support/quiet_ui.h"
+#include "support/temp_dir.h"
 
 using namespace duplora;
 using namespace duplora::bench;
@@ -33,14 +35,14 @@ void MakeList(const std::string& path) {
 }  // namespace
 
 int main() {
-  ScratchDir scratch("duplora-bench-list");
-  const std::string path = scratch.path() + "/list.txt";
+  const testing::TempDir scratch("duplora-bench-list");
+  const std::string path = scratch / "list.txt";
   MakeList(path);
   ::sync();  // let the new files reach the disk before anything is timed
   std::printf("list of %d lines, %s bytes: %s\n", kLines,
               FirstLineOf("stat -c %s '" + path + "'").c_str(), path.c_str());
 
-  NullUi ui;
+  testing::QuietUi ui;
   std::vector<std::string> check;
   RFTSFSO::LoadListFromTextFile(ui, check, path);
   std::printf("loaded %zu entries; wc -l counts %s\n", check.size(),
@@ -62,5 +64,7 @@ int main() {
   std::printf("wc -l:     median %.3f s over %d rounds\n", wc_median, kRounds);
   std::printf("ratio: %.2f x wc -l (target: at most 5 x)\n", ours_median / wc_median);
   PrintResult("list load", "text list load", ours_median, "s", "wc -l", wc_median, 5.0);
+  for (const auto& box : ui.boxes)
+    std::fprintf(stderr, "box: %s\n", box.c_str());
   return 0;
 }

@@ -22,6 +22,7 @@
 #include "fs/file_descriptor.h"
 #include "support/fault_tools.h"
 #include "support/temp_dir.h"
+#include "support/tree_maker.h"
 
 namespace duplora::testing {
 namespace {

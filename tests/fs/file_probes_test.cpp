@@ -10,11 +10,13 @@
 #include "fs/attributes.h"
 #include "fs/wildcard.h"
 #include "support/temp_dir.h"
+#include "support/tree_maker.h"
 
 namespace duplora {
 namespace {
 
 using AddFolder::GetFilesInFolder;
+using duplora::testing::MakeFiles;
 using duplora::testing::TempDir;
 
 TEST(MatchesWildcard, FollowsTheFolderListingRules) {
@@ -71,15 +73,12 @@ TEST(GetFilesInFolder, EmptyFolderGivesTheSingleEmptyElement) {
 
 TEST(GetFilesInFolder, ListsMatchingFilesFromIndexOne) {
   TempDir dir;
+  const std::string many = dir.MakeDir("many");
   std::vector<std::string> expected = {""};
-  for (int i = 1; i <= 101; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "f%03d.txt", i);
-    dir.Write(std::string("many/") + name, "x");
-    expected.push_back(name);
-  }
-  dir.Write("many/other.dat", "x");
-  const auto list = GetFilesInFolder(dir / "many", "*.TXT");
+  for (const auto& path : MakeFiles(many, 101, 1))
+    expected.push_back(path.substr(many.size() + 1));
+  dir.Write("many/other.txt", "x");
+  const auto list = GetFilesInFolder(dir / "many", "*.DAT");
   EXPECT_EQ(list.size(), 102u);  // indexes 1 to 101
   EXPECT_EQ(list, expected);
 }

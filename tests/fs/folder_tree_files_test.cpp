@@ -5,12 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
+#include "support/tree_maker.h"
 
 namespace duplora::AddFolder {
 namespace {
 
+using duplora::testing::MadeTree;
+using duplora::testing::MakeFolderTree;
 using duplora::testing::ScriptedUi;
 using duplora::testing::TempDir;
 using Paths = std::vector<std::string>;
@@ -53,6 +59,39 @@ TEST(AddFolderTreeFiles, ListsTheTreeFolderByFolderWithoutTemporaryFiles) {
     EXPECT_EQ(entries, expected);
     EXPECT_TRUE(ui.calls.empty());
   }
+}
+
+// A made tree, three levels of many folders: every file once, each folder's files
+// together and in name order, the folders level by level.
+TEST(AddFolderTreeFiles, ListsEveryFileOfAMadeTreeOnceFolderByFolder) {
+  TempDir dir;
+  const MadeTree tree = MakeFolderTree(dir / "R", 60, 3, 3);
+  ScriptedUi ui;
+  Paths entries;
+  AddFolderTreeFiles(ui, dir / "R", "*.dat", entries);
+  EXPECT_TRUE(ui.calls.empty());
+
+  Paths sorted_entries = entries;
+  Paths made = tree.files;
+  std::sort(sorted_entries.begin(), sorted_entries.end());
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(sorted_entries, made);
+
+  const auto folder_of = [](const std::string& path) { return path.substr(0, path.rfind('/')); };
+  std::set<std::string> finished;
+  for (std::size_t i = 1; i < entries.size(); ++i) {
+    SCOPED_TRACE(entries[i]);
+    const std::string before = folder_of(entries[i - 1]);
+    const std::string here = folder_of(entries[i]);
+    if (before == here) {
+      EXPECT_LT(entries[i - 1], entries[i]);
+      continue;
+    }
+    EXPECT_TRUE(finished.insert(before).second) << "files of " << before << " apart";
+    EXPECT_LE(std::count(before.begin(), before.end(), '/'),
+              std::count(here.begin(), here.end(), '/'));
+  }
+  EXPECT_EQ(finished.count(folder_of(entries.back())), 0u);
 }
 
 TEST(AddFolderTreeFiles, LeavesOutPlainDotFilesOnly) {

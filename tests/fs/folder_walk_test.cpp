@@ -20,10 +20,13 @@
 #include "fs/wildcard.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
+#include "support/tree_maker.h"
 
 namespace duplora::AddFolder {
 namespace {
 
+using duplora::testing::MadeTree;
+using duplora::testing::MakeFolderTree;
 using duplora::testing::ScriptedUi;
 using duplora::testing::TempDir;
 using Folders = std::vector<std::string>;
@@ -81,6 +84,49 @@ TEST(GetSubDirectories2016, FolderWithoutSubfoldersAndRecurseFalse) {
   GetSubDirectories2016(ui, shallow, false);
   EXPECT_EQ(shallow, Prefixed(r, {"", "A/", "B/"}));
   EXPECT_TRUE(ui.calls.empty());
+}
+
+// Made trees, wide and deep: every folder once, level by level, and each level grouped by
+// parent in the order the parents were found.
+TEST(GetSubDirectories2016, FindsEveryFolderOfAMadeTreeInLevelOrder) {
+  struct Case {
+    int folders;
+    int files_per_folder;
+    int fan_out;
+  };
+  for (const Case& c : {Case{40, 2, 3}, Case{300, 1, 2}, Case{12, 0, 1}}) {
+    SCOPED_TRACE(std::to_string(c.folders) + " folders, fan-out " + std::to_string(c.fan_out));
+    TempDir dir;
+    const MadeTree tree = MakeFolderTree(dir / "R", c.folders, c.files_per_folder, c.fan_out);
+    const std::string r = dir / "R/";
+    ScriptedUi ui;
+    Folders folders = {r};
+    GetSubDirectories2016(ui, folders, true);
+    EXPECT_TRUE(ui.calls.empty());
+
+    std::set<std::string> expected = {r};
+    for (const auto& folder : tree.folders)
+      expected.insert(folder + "/");
+    EXPECT_EQ(std::set<std::string>(folders.begin(), folders.end()), expected);
+    ASSERT_EQ(folders.size(), expected.size());
+
+    std::map<std::string, std::size_t> position;
+    for (std::size_t i = 0; i < folders.size(); ++i)
+      position[folders[i]] = i;
+    const auto depth = [](const std::string& folder) {
+      return std::count(folder.begin(), folder.end(), '/');
+    };
+    const auto parent_position = [&](const std::string& folder) {
+      return position.at(folder.substr(0, folder.rfind('/', folder.size() - 2) + 1));
+    };
+    for (std::size_t i = 2; i < folders.size(); ++i) {
+      SCOPED_TRACE(folders[i]);
+      EXPECT_LE(depth(folders[i - 1]), depth(folders[i]));
+      if (depth(folders[i - 1]) == depth(folders[i])) {
+        EXPECT_LE(parent_position(folders[i - 1]), parent_position(folders[i]));
+      }
+    }
+  }
 }
 
 TEST(GetSubDirectories2016, LeavesOutNamesItCannotHandleWithTheirSubtrees) {

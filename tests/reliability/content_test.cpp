@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "fs/file_descriptor.h"
 #include "support/fault_tools.h"
 #include "support/temp_dir.h"
+#include "support/tree_maker.h"
 
 namespace duplora {
 namespace {
@@ -29,6 +32,32 @@ using testing::TemporaryFilesBelow;
 using testing::WritePatternFile;
 
 constexpr std::size_t kMiB = 1u << 20;
+
+// Where two files first differ, read in pieces since the files here can be a gigabyte
+// long: the offset, the shorter one's length when it is the start of the other, or -1 when
+// they hold the same bytes. A file that cannot be opened differs at 0.
+long long FirstDifference(const std::string& a, const std::string& b) {
+  std::ifstream in_a(a, std::ios::binary);
+  std::ifstream in_b(b, std::ios::binary);
+  if (!in_a || !in_b)
+    return 0;
+  std::vector<char> piece_a(kMiB);
+  std::vector<char> piece_b(kMiB);
+  for (long long offset = 0;;) {
+    in_a.read(piece_a.data(), static_cast<std::streamsize>(piece_a.size()));
+    in_b.read(piece_b.data(), static_cast<std::streamsize>(piece_b.size()));
+    const auto got_a = static_cast<std::size_t>(in_a.gcount());
+    const auto got_b = static_cast<std::size_t>(in_b.gcount());
+    const std::size_t both = std::min(got_a, got_b);
+    if (std::memcmp(piece_a.data(), piece_b.data(), both) != 0 || got_a != got_b) {
+      const auto at = std::mismatch(piece_a.begin(), piece_a.begin() + both, piece_b.begin());
+      return offset + (at.first - piece_a.begin());
+    }
+    if (got_a == 0)
+      return -1;
+    offset += static_cast<long long>(got_a);
+  }
+}
 
 struct stat Lstat(const std::string& path) {
   struct stat st {};
@@ -131,7 +160,7 @@ TEST(CopyContent, ALargeSparseFileIsCopiedByteForByteAndStaysSparse) {
 
   ASSERT_TRUE(copied.copied) << copied.reason;
   EXPECT_EQ(Lstat(tmp / "old.bin").st_size, size);
-  EXPECT_EQ(std::system(("cmp -s '" + source + "' '" + tmp / "old.bin'").c_str()), 0);
+  EXPECT_EQ(FirstDifference(source, tmp / "old.bin"), -1);
   const off_t copy_allocated = Allocated(tmp / "old.bin");
   std::printf("sparse copy of 1 GiB: source holds %lld KiB on disk, copy %lld KiB\n",
               static_cast<long long>(source_allocated / 1024),

@@ -13,6 +13,7 @@
 #include "copy/copy_file.h"
 #include "support/fault_tools.h"
 #include "support/temp_dir.h"
+#include "support/tree_maker.h"
 
 namespace duplora {
 namespace {

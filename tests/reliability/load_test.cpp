@@ -15,6 +15,7 @@
 #include "copy/copy_plan.h"
 #include "support/fault_tools.h"
 #include "support/temp_dir.h"
+#include "support/tree_maker.h"
 
 namespace duplora {
 namespace {

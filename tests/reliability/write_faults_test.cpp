@@ -16,6 +16,7 @@
 #include "core/errors.h"
 #include "support/fault_tools.h"
 #include "support/temp_dir.h"
+#include "support/tree_maker.h"
 
 namespace duplora {
 namespace {

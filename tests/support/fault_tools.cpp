@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <stdexcept>
 
 #include "copy/copy_plan.h"
@@ -65,13 +64,6 @@ void SnapshotInto(const std::string& root, const std::string& relative, TreeSnap
   }
 }
 
-// A small generator whose stream depends on the seed: splitmix64.
-std::uint64_t Mix(std::uint64_t z) {
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-  return z ^ (z >> 31);
-}
-
 }  // namespace
 
 TreeSnapshot Snapshot(const std::string& root) {
@@ -103,36 +95,6 @@ std::vector<std::string> TemporaryFilesBelow(const std::string& root) {
       found.push_back(relative);
   }
   return found;
-}
-
-std::string PatternBytes(std::size_t size, std::uint32_t seed) {
-  std::string bytes(size, '\0');
-  for (std::size_t i = 0; i < size; i += 8) {
-    const std::uint64_t word = Mix((static_cast<std::uint64_t>(seed) << 40) ^ (i / 8));
-    for (std::size_t b = 0; b < 8 && i + b < size; ++b)
-      bytes[i + b] = static_cast<char>(word >> (8 * b));
-  }
-  return bytes;
-}
-
-std::string WritePatternFile(const std::string& path, std::size_t size, std::uint32_t seed) {
-  const std::string bytes = PatternBytes(size, seed);
-  const FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (!fd)
-    throw std::runtime_error("cannot create " + path);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-    if (n <= 0)
-      throw std::runtime_error("cannot write " + path);
-    done += static_cast<std::size_t>(n);
-  }
-  return path;
-}
-
-bool HoldsPattern(const std::string& path, std::size_t size, std::uint32_t seed) {
-  const std::string bytes = ReadFile(path);
-  return bytes.size() == size && bytes == PatternBytes(size, seed);
 }
 
 ChildResult RunInChild(const std::function<std::string()>& work, int timeout_seconds) {
@@ -221,18 +183,12 @@ void OpenToOthers(const std::string& root) {
 InEmptyWorkingFolder::InEmptyWorkingFolder() {
   char saved[PATH_MAX];
   saved_ = ::getcwd(saved, sizeof saved) != nullptr ? saved : "/";
-  char folder[] = "/tmp/duplora-cwd-XXXXXX";
-  if (::mkdtemp(folder) == nullptr)
-    throw std::runtime_error("mkdtemp failed");
-  folder_ = folder;
-  EXPECT_EQ(::chdir(folder_.c_str()), 0);
+  EXPECT_EQ(::chdir(folder_.path().c_str()), 0);
 }
 
 InEmptyWorkingFolder::~InEmptyWorkingFolder() {
   EXPECT_EQ(::chdir(saved_.c_str()), 0);
-  EXPECT_EQ(Names(folder_), std::vector<std::string>{}) << "written in the working folder";
-  std::error_code ec;
-  std::filesystem::remove_all(folder_, ec);
+  EXPECT_EQ(Names(folder_.path()), std::vector<std::string>{}) << "written in the working folder";
 }
 
 PlanRun RunItems(const std::vector<std::string>& item_texts,

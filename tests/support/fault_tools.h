@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "copy/copy_item.h"
 #include "copy/copy_plan.h"
+#include "support/temp_dir.h"
 
 // Tools for the tests that make copies fail on purpose: snapshots of folder trees to
 // check byte for byte that nothing was lost, forked children with limits or another user
@@ -34,14 +34,6 @@ std::vector<std::string> Names(const std::string& folder);
 
 // Paths below root (relative) whose name is a temporary name of the copy.
 std::vector<std::string> TemporaryFilesBelow(const std::string& root);
-
-// Bytes that tell every offset of a file apart, different for each seed, so a copy that
-// mixes two versions or shifts a block is seen.
-std::string PatternBytes(std::size_t size, std::uint32_t seed);
-// Writes PatternBytes(size, seed) to path in large pieces; answers path.
-std::string WritePatternFile(const std::string& path, std::size_t size, std::uint32_t seed);
-// True when the file holds exactly PatternBytes(size, seed).
-bool HoldsPattern(const std::string& path, std::size_t size, std::uint32_t seed);
 
 // What a forked child did.
 struct ChildResult {
@@ -74,7 +66,7 @@ class InEmptyWorkingFolder {
   InEmptyWorkingFolder& operator=(const InEmptyWorkingFolder&) = delete;
 
  private:
-  std::string folder_;
+  TempDir folder_{"duplora-cwd"};
   std::string saved_;
 };
 

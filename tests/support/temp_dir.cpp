@@ -12,25 +12,43 @@ namespace duplora::testing {
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir() {
-  std::string pattern = (fs::temp_directory_path() / "duplora-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr)
-    throw std::runtime_error("mkdtemp failed");
+namespace {
+
+// TMPDIR, or /tmp when it is unset or empty. (temp_directory_path would also read TMP and
+// TEMP, and fails on an empty TMPDIR.)
+std::string TemporaryFolder() {
+  const char* tmpdir = ::getenv("TMPDIR");
+  return tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
+}
+
+}  // namespace
+
+TempDir::TempDir() : TempDir("duplora-test") {}
+
+TempDir::TempDir(const std::string& prefix) {
+  std::string pattern = TemporaryFolder() + "/" + prefix + "-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr)
+    throw std::runtime_error("cannot make a folder like " + pattern);
   path_ = pattern;
 }
 
 TempDir::~TempDir() {
+  RemoveTree(path_);
+}
+
+void RemoveTree(const std::string& path) {
   std::error_code ec;
-  // Give back write and search permission so that nothing a test locked stays behind.
+  // Write and search permission first, from the top down: a locked folder's entries
+  // cannot go otherwise, and a locked root hides everything below it.
+  fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
   for (auto it = fs::recursive_directory_iterator(
-           path_, fs::directory_options::skip_permission_denied, ec);
+           path, fs::directory_options::skip_permission_denied, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (it->is_directory(ec) && !it->is_symlink(ec)) {
       fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
     }
   }
-  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-  fs::remove_all(path_, ec);
+  fs::remove_all(path, ec);
 }
 
 std::string TempDir::Write(const std::string& relative, const std::string& bytes) const {

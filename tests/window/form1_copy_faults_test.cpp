@@ -15,6 +15,7 @@
 #include "core/errors.h"
 #include "support/fault_tools.h"
 #include "support/temp_dir.h"
+#include "support/tree_maker.h"
 #include "window/form1_copy_window.h"
 
 namespace duplora {
