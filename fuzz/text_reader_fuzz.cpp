@@ -1,5 +1,6 @@
 // The text list reader on any file: every line comes back as UTF-8 text without line
-// ends (a file marked UTF-8 keeps its own bytes), leaving blank lines out while reading
+// ends (a file marked UTF-8 keeps its own bytes, and so does a line of 8-bit text whose
+// bytes name an existing file or folder), leaving blank lines out while reading
 // agrees with leaving them out afterwards, and the decoders and the line splitter agree
 // with themselves however the text is cut into pieces.
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 
 #include "core/text_decoding.h"
 #include "fs/line_split.h"
+#include "fs/path_helpers.h"
 #include "fs/text_list_reader.h"
 #include "fuzz_check.h"
 
@@ -52,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> kept;
   for (const auto& line : lines) {
     FUZZ_REQUIRE(line.find_first_of("\r\n") == std::string::npos);
-    FUZZ_REQUIRE(utf8_mark || IsValidUtf8(line));
+    FUZZ_REQUIRE(utf8_mark || IsValidUtf8(line) || Main::FileExists(line));
     if (!Blank(line))
       kept.push_back(line);
   }

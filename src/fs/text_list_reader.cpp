@@ -13,6 +13,7 @@
 #include "core/text_decoding.h"
 #include "fs/file_descriptor.h"
 #include "fs/line_split.h"
+#include "fs/path_helpers.h"
 
 namespace duplora::RFTSFSO {
 
@@ -115,11 +116,15 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF"sv;
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE"sv;
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF"sv;
 
-// 8-bit text: UTF-8 when every line is, Windows-1252 otherwise.
+// 8-bit text, decided line by line: a UTF-8 line is taken as it is, and so is a line whose
+// bytes name an existing file or folder (a name is bytes, so a list made by `find` names its
+// files exactly); any other line is Windows-1252.
 std::vector<std::string> EightBitLines(SplitLinesResult split) {
   if (!split.all_utf8) {
-    for (auto& line : split.lines)
-      line = Windows1252ToUtf8(line);
+    for (auto& line : split.lines) {
+      if (!IsValidUtf8(line) && !Main::FileExists(line))
+        line = Windows1252ToUtf8(line);
+    }
   }
   return std::move(split.lines);
 }

@@ -6,8 +6,9 @@
 
 // The reader of text list files: one path per line, in 8-bit text, UTF-16, UTF-32 or UTF-8
 // as the byte-order mark at the start says. Lines come back as UTF-8 (UTF-8 input keeps its
-// bytes), line ends not included. Every reader ends a line at CR LF, at a lone LF and at a
-// lone CR, so lists saved on any system read the same.
+// bytes), line ends not included; only a line of 8-bit text that is not UTF-8 but names an
+// existing file or folder with its bytes keeps those bytes. Every reader ends a line at
+// CR LF, at a lone LF and at a lone CR, so lists saved on any system read the same.
 namespace duplora::RFTSFSO {
 
 // What the last file examined started with: a UTF-16 or UTF-32 mark, or the UTF-8 mark.
@@ -34,9 +35,10 @@ std::vector<std::string> TextLines(std::string_view bytes, bool skip_blank_lines
 bool DetectTextFileEncoding(const std::string& path);
 
 // Reads a file line by line: UTF-16 or UTF-32 in the byte order of its mark when
-// IsUnicodeFile is set (UTF-16 little-endian without a mark), otherwise 8-bit text, which
-// is UTF-8 when its bytes are valid UTF-8 and Windows-1252 when not. An empty file gives
-// one empty line; a line end at the very end adds no empty line.
+// IsUnicodeFile is set (UTF-16 little-endian without a mark), otherwise 8-bit text, decided
+// line by line: a line that is valid UTF-8 is taken as it is; any other line is taken as its
+// bytes when they name an existing file or folder, and read as Windows-1252 otherwise. An
+// empty file gives one empty line; a line end at the very end adds no empty line.
 std::vector<std::string> ReadLinesWithTextStream(const std::string& path,
                                                  bool skip_blank_lines = false);
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "core/errors.h"
@@ -157,6 +158,60 @@ TEST(ReadTextFileLines, BytesThatAreNotUtf8ReadAsWindows1252) {
   const auto path = dir.Write("ansi.txt", "\x80\x81\x8D\x9F\xA0\xE9\xFF");
   EXPECT_EQ(ReadTextFileLines(path),
             Lines{"\xE2\x82\xAC\xC2\x81\xC2\x8D\xC5\xB8\xC2\xA0\xC3\xA9\xC3\xBF"});
+}
+
+// Without a mark each line is decided on its own: a list made by `find` holds names that
+// are not UTF-8 beside UTF-8 names and lines written in Windows-1252.
+TEST(ReadTextFileLines, EachLineWithoutAMarkIsDecidedOnItsOwn) {
+  TempDir dir;
+  const std::string utf8_file = dir.Write("caf\xC3\xA9.txt", "UTF-8 name");
+  const std::string latin1_file = dir.Write("caf\xE9.txt", "Latin-1 name");
+  const std::string latin1_folder = dir.MakeDir("dst\xE9");
+  dir.Write("d\xC3\xA9j\xC3\xA0.txt", "UTF-8 name");
+  struct Case {
+    std::string label, line, read;
+  };
+  const std::vector<Case> cases = {
+      {"UTF-8 naming a file", utf8_file, utf8_file},
+      {"UTF-8 naming nothing", "/nowhere/\xC3\xA9", "/nowhere/\xC3\xA9"},
+      {"Latin-1 naming a file", latin1_file, latin1_file},
+      {"Latin-1 naming a folder", latin1_folder, latin1_folder},
+      {"Latin-1 naming a folder with a separator", latin1_folder + "/", latin1_folder + "/"},
+      {"Latin-1 naming nothing", dir / "ghost\xE9.txt", dir / "ghost\xC3\xA9.txt"},
+      {"Windows-1252 for a UTF-8 name", dir / "d\xE9j\xE0.txt", dir / "d\xC3\xA9j\xC3\xA0.txt"},
+      {"Windows-1252 naming nothing", "\x80 \x9F", "\xE2\x82\xAC \xC5\xB8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(ReadTextFileLines(dir.Write("one.txt", c.line)), Lines{c.read});
+  }
+  // All in one list, in either order, read from a file, from a pipe and from bytes.
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "reversed" : "in order");
+    std::vector<Case> order = cases;
+    if (reversed)
+      std::reverse(order.begin(), order.end());
+    std::string list;
+    Lines expected;
+    for (const auto& c : order) {
+      list += c.line + (reversed ? "\n" : "\r\n");
+      expected.push_back(c.read);
+    }
+    EXPECT_EQ(ReadTextFileLines(dir.Write("list.txt", list)), expected);
+    EXPECT_FALSE(IsUtf8File());
+    EXPECT_EQ(TextLines(list), expected);
+    const std::string pipe = dir / ("pipe" + std::to_string(reversed));
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::thread writer([&] {
+      const FileDescriptor fd(::open(pipe.c_str(), O_WRONLY | O_CLOEXEC));
+      EXPECT_EQ(::write(fd.get(), list.data(), list.size()), static_cast<ssize_t>(list.size()));
+    });
+    EXPECT_EQ(ReadTextFileLines(pipe), expected);
+    writer.join();
+  }
+  // A UTF-8 mark keeps every line's bytes as before.
+  const std::string marked = "\xEF\xBB\xBF" + dir / "ghost\xE9.txt";
+  EXPECT_EQ(ReadTextFileLines(dir.Write("marked.txt", marked)), Lines{dir / "ghost\xE9.txt"});
 }
 
 TEST(ReadTextFileLines, MalformedWideTextBecomesReplacementCharacters) {

@@ -143,6 +143,19 @@ TEST_F(DestinationList, LoadShowsItsNoteThenAppendsTheLinesAsWritten) {
   }
 }
 
+// A list without a mark is taken line by line: a folder whose name is Latin-1 keeps its
+// bytes beside a UTF-8 line, and a line that names nothing reads as Windows-1252.
+TEST_F(DestinationList, LoadTakesEachLineOfAListWithoutAMarkOnItsOwn) {
+  const std::string latin1 = files.MakeDir("dst\xE9");
+  const std::string utf8 = files.MakeDir("dst\xC3\xA9");
+  h.ui.open_answers = {files.Write("list.txt", latin1 + "\n" + utf8 + "\n" + files / "new\xE9\n")};
+
+  Click(10);
+
+  EXPECT_EQ(form->ListView2()->Items(), (Paths{latin1, utf8, files / "new\xC3\xA9"}));
+  EXPECT_EQ(h.ui.MessageTexts(), Paths{Text::kLoadDestinationsInfo});
+}
+
 TEST_F(DestinationList, DoubleClickAndTheDeleteKeyRemoveTheSelectedFolderUnlessBusy) {
   PathListView& list = *form->ListView2();
   form->ListView2_DblClick();  // an empty list

@@ -155,5 +155,19 @@ TEST_F(SourceFilters, LoadListOfFilesAppendsTheLinesOfEveryChosenFile) {
   }
 }
 
+// The source list's Load takes each line of a list without a mark on its own, as the
+// destination list's does.
+TEST_F(SourceFilters, LoadListOfFilesTakesEachLineOfAListWithoutAMarkOnItsOwn) {
+  const std::string latin1 = files.Write("caf\xE9.txt", "Latin-1 name");
+  const std::string utf8 = files.Write("caf\xC3\xA9.txt", "UTF-8 name");
+  h.ui.open_answers = {
+      files.Write("list.txt", utf8 + "\r\n" + latin1 + "\r\n" + files / "gone\xE9.txt")};
+
+  Click(8);
+
+  EXPECT_EQ(form->ListView1()->Items(), (Paths{utf8, latin1, files / "gone\xC3\xA9.txt"}));
+  EXPECT_TRUE(h.ui.MessageTexts().empty());
+}
+
 }  // namespace
 }  // namespace duplora
