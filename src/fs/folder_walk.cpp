@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -44,12 +46,26 @@ struct FolderIdentityHash {
   }
 };
 
-// Shared by every level of one walk: which folders it has reached, and what it decided for
+using FolderIdentity = std::pair<dev_t, ino_t>;
+
+// Shared by every level of one walk: which folders it has reached, where it entered a tree
+// (the caller's folders and the folders reached through a link), and what it decided for
 // each link it met, so that a link judged once is judged the same at every level.
 struct WalkState {
-  std::unordered_set<std::pair<dev_t, ino_t>, FolderIdentityHash> reached;
-  std::unordered_map<std::string, bool> link_closes_cycle;
+  std::vector<std::string> given;                      // the caller's folders
+  std::optional<std::vector<std::string>> tree_roots;  // their real paths, at the first link
+  std::unordered_set<FolderIdentity, FolderIdentityHash> reached;
+  std::unordered_set<FolderIdentity, FolderIdentityHash> entered;
+  std::unordered_set<std::string> followed;  // the paths of the links followed
+  std::unordered_map<std::string, bool> link_shielded;
 };
+
+// True when `path` is `root` or lies below it; both are real paths.
+bool IsAtOrBelow(const std::string& path, const std::string& root) {
+  if (path.compare(0, root.size(), root) != 0)
+    return false;
+  return path.size() == root.size() || root.back() == '/' || path[root.size()] == '/';
+}
 
 // What a level found out about each entry of its collection. Each level above a folder
 // tests it again when moving it up; the answer found when the folder was opened serves
@@ -71,22 +87,65 @@ class Walk {
                MsgBoxStyle::kExclamation);
   }
 
-  // A link that leads to a folder this walk has already reached closes a cycle.
-  bool ClosesCycle(const std::string& path, const FolderEntry& entry) {
-    if (!entry.is_link)
-      return false;
-    const auto known = state_.link_closes_cycle.find(path);
-    if (known != state_.link_closes_cycle.end())
+  // True when the link leads into the caller's trees, by real path: that folder is walked
+  // in its own place.
+  bool LeadsIntoTheTree(const std::string& path) {
+    if (!state_.tree_roots) {
+      std::vector<std::string> roots;
+      for (const std::string& folder : state_.given) {
+        try {
+          roots.push_back(system_.RealPath(folder));
+        } catch (const AppError&) {
+          // A folder that cannot be resolved holds nothing a link could lead into.
+        }
+      }
+      state_.tree_roots = std::move(roots);
+    }
+    const std::string target = system_.RealPath(path);
+    return std::any_of(state_.tree_roots->begin(), state_.tree_roots->end(),
+                       [&](const std::string& root) { return IsAtOrBelow(target, root); });
+  }
+
+  // A link into the caller's trees is not followed, and neither is a link to a folder this
+  // walk has already reached; any other link is followed once, where the walk first meets it.
+  bool LinkShielded(const std::string& path, const FolderEntry& entry) {
+    const auto known = state_.link_shielded.find(path);
+    if (known != state_.link_shielded.end())
       return known->second;
-    const bool cycle = !state_.reached.emplace(entry.device, entry.inode).second;
-    state_.link_closes_cycle.emplace(path, cycle);
-    return cycle;
+    const FolderIdentity id(entry.device, entry.inode);
+    const bool shielded = LeadsIntoTheTree(path) || !state_.reached.insert(id).second;
+    if (!shielded) {
+      state_.entered.insert(id);
+      state_.followed.insert(path);
+    }
+    state_.link_shielded.emplace(path, shielded);
+    return shielded;
+  }
+
+  bool IsBelowAFollowedLink(const std::string& path) const {
+    for (auto end = path.rfind('/', path.size() - 2); end != std::string::npos && end > 0;
+         end = path.rfind('/', end - 1)) {
+      if (state_.followed.contains(path.substr(0, end + 1)))
+        return true;
+    }
+    return false;
+  }
+
+  // A subfolder that is a link is judged as a link. Below a followed link, a plain subfolder
+  // where the walk entered a tree (a caller's folder, or the target of another followed
+  // link) is walked in that place, not a second time here.
+  bool IsWalkedElsewhere(const std::string& path, const FolderEntry& entry) {
+    if (entry.is_link)
+      return LinkShielded(path, entry);
+    return !state_.followed.empty() &&
+           state_.entered.contains(FolderIdentity(entry.device, entry.inode)) &&
+           IsBelowAFollowedLink(path);
   }
 
   bool IsShielded(const std::string& path, const FolderEntry& entry, bool is_subfolder) {
     const bool hidden_system =
         entry.attributes == kHiddenSystemFolder || entry.attributes == kHiddenSystemLinkFolder;
-    return (hidden_system && !entry.is_root) || (is_subfolder && ClosesCycle(path, entry));
+    return (hidden_system && !entry.is_root) || (is_subfolder && IsWalkedElsewhere(path, entry));
   }
 
   // Links among the subfolders are judged when they are tested for shielding.
@@ -94,6 +153,8 @@ class Walk {
     if (is_subfolder && entry.is_link)
       return;
     state_.reached.emplace(entry.device, entry.inode);
+    if (!is_subfolder)
+      state_.entered.emplace(entry.device, entry.inode);
   }
 
   static bool IsListingFailure(const std::exception& failure) {
@@ -268,6 +329,14 @@ std::vector<std::string> FolderSystem::ListSubfolders(const std::string& folder)
   return names;
 }
 
+std::string FolderSystem::RealPath(const std::string& folder) {
+  const std::unique_ptr<char, decltype(&std::free)> real(
+      ::realpath(OwnPath(folder).c_str(), nullptr), &std::free);
+  if (!real)
+    throw SystemError(errno);
+  return real.get();
+}
+
 FolderSystem& FolderSystem::Native() {
   static FolderSystem native;
   return native;
@@ -276,6 +345,7 @@ FolderSystem& FolderSystem::Native() {
 void GetSubDirectories2016(Ui& ui, std::vector<std::string>& folders, bool recurse,
                            FolderSystem& system) {
   WalkState state;
+  state.given = folders;
   Walk(ui, system, state).Run(folders, nullptr, recurse, false);
 }
 

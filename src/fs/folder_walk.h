@@ -30,6 +30,8 @@ class FolderSystem {
   // The names of the direct subfolders, links to folders included, in listing order.
   // Throws AppError (70 when the listing is refused, 76 when the folder is gone).
   virtual std::vector<std::string> ListSubfolders(const std::string& folder);
+  // The folder's path with every link resolved. Throws AppError when it cannot be resolved.
+  virtual std::string RealPath(const std::string& folder);
 
   static FolderSystem& Native();
 };
@@ -39,10 +41,16 @@ class FolderSystem {
 // so on; with `recurse` false only the direct subfolders. Every folder path ends with "/".
 // Left out with their whole subtree: names that are too long or hold characters the walk
 // refuses (HasInvalidChars, "?"), hidden system folders (attribute value 22 or 1046, never
-// the root), and links back to a folder the walk has already reached. A folder whose listing
-// is refused or that has vanished is removed from the collection it was in; other failures
-// are reported in a warning box and the walk goes on. Yields to the window at each entry
-// opened, each subfolder listed and each found folder moved up a level.
+// the root), and folders walked elsewhere, so that no folder is walked twice and the result
+// does not depend on names: a link to a folder inside the caller's folders (by real path),
+// which is walked in its own place; a link to a folder the walk has already reached; and,
+// below a followed link, a folder where the walk entered a tree (a caller's folder, or the
+// target of another followed link). A link to a folder outside is followed once (device and
+// inode), where the walk first meets it. Folders the caller gives are all walked, twice when
+// given twice. A folder whose listing is refused or that has vanished is removed from the
+// collection it was in; other failures are reported in a warning box and the walk goes on.
+// Yields to the window at each entry opened, each subfolder listed and each found folder
+// moved up a level.
 void GetSubDirectories2016(Ui& ui, std::vector<std::string>& folders, bool recurse,
                            FolderSystem& system = FolderSystem::Native());
 

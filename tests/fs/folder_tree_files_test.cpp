@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "support/scripted_ui.h"
@@ -123,6 +124,36 @@ TEST(AddFolderTreeFiles, LeavesOutPlainDotFilesOnly) {
   Paths entries;
   AddFolderTreeFiles(ui, dir / "F", "*.*", entries);
   EXPECT_EQ(entries, (Paths{dir / "F/.link", locked, visible}));
+}
+
+// Links to a folder of the tree, sorting before or after it, add none of its files again;
+// the files of a folder outside reached through two links come once.
+TEST(AddFolderTreeFiles, ListsEveryFileOnceWhateverLinksTheTreeHolds) {
+  struct Case {
+    std::string link;
+    Paths expected;  // below R
+  };
+  const std::vector<Case> cases = {
+      {"0", {"a.txt", "b.doc", "0out/o.txt", "S/c.txt", "S/T/d.TXT"}},
+      {"Z", {"a.txt", "b.doc", "S/c.txt", "Zout/o.txt", "S/T/d.TXT"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    TempDir dir;
+    MakeTree(dir);
+    dir.Write("Out/o.txt", "x");
+    std::filesystem::create_directory_symlink("S", dir / ("R/" + c.link));
+    std::filesystem::create_directory_symlink(dir / "Out", dir / ("R/" + c.link + "out"));
+    std::filesystem::create_directory_symlink(dir / "Out", dir / "R/U/out");
+    ScriptedUi ui;
+    Paths entries;
+    AddFolderTreeFiles(ui, dir / "R", "*.*", entries);
+    Paths expected;
+    for (const auto& path : c.expected)
+      expected.push_back(dir / "R/" + path);
+    EXPECT_EQ(entries, expected);
+    EXPECT_TRUE(ui.calls.empty());
+  }
 }
 
 TEST(AddFolderTreeFiles, EachCallWalksItsOwnCollection) {

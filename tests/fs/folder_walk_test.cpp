@@ -190,6 +190,91 @@ TEST(GetSubDirectories2016, LinksBackIntoTheWalkEndIt) {
   EXPECT_EQ(b_twice, Prefixed(r, {"B/", "B/", "B/out/", "B/out/", "B/out/O1/", "B/out/O1/"}));
 }
 
+// Links to a folder inside the tree are never followed, whatever their names: the folder
+// is walked once, in its own place, however the links sort against it.
+TEST(GetSubDirectories2016, LinksIntoTheTreeAreNotFollowedWhateverTheirNames) {
+  const std::vector<std::pair<std::string, std::string>> link_names = {
+      {"0", "1"}, {"Y", "Z"}, {"0", "Z"}, {"a", "b"}};
+  for (const auto& [first, second] : link_names) {
+    SCOPED_TRACE(first + " and " + second);
+    TempDir dir;
+    dir.MakeDir("R/A/A1/X");
+    dir.MakeDir("R/B");
+    const std::string r = dir / "R/";
+    // Two equal links to the sibling A, one written as the walk's own path, one relative,
+    // and one to a folder a level deeper.
+    std::filesystem::create_directory_symlink(dir / "R/A", dir / ("R/" + first));
+    std::filesystem::create_directory_symlink("A", dir / ("R/" + second));
+    std::filesystem::create_directory_symlink("../A/A1", dir / "R/B/deeper");
+
+    ScriptedUi ui;
+    Folders folders = {r};
+    GetSubDirectories2016(ui, folders, true);
+    EXPECT_EQ(folders, Prefixed(r, {"", "A/", "B/", "A/A1/", "A/A1/X/"}));
+    EXPECT_TRUE(ui.calls.empty());
+
+    Folders shallow = {r};
+    GetSubDirectories2016(ui, shallow, false);
+    EXPECT_EQ(shallow, Prefixed(r, {"", "A/", "B/"}));
+    // Given its own folder through a link, the walk judges by real paths all the same.
+    std::filesystem::create_directory_symlink(dir / "R", dir / "R-link");
+    Folders through_link = {dir / "R-link/"};
+    GetSubDirectories2016(ui, through_link, true);
+    EXPECT_EQ(through_link, Prefixed(dir / "R-link/", {"", "A/", "B/", "A/A1/", "A/A1/X/"}));
+  }
+}
+
+// A link to a folder outside the tree is followed once, where the walk meets it first: a
+// second link to it, or a link back to a folder already walked, is not followed, and below a
+// followed link no folder that is walked elsewhere comes again.
+TEST(GetSubDirectories2016, LinksOutOfTheTreeAreFollowedOnce) {
+  struct Case {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> links;  // in R, to a folder of dir
+    Folders expected;                                        // below R
+  };
+  const std::vector<Case> cases = {
+      {"one link", {{"out", "Outside"}}, {"", "A/", "out/", "out/O1/", "out/O1/deep/"}},
+      {"two links, the first one listed is followed",
+       {{"p", "Outside"}, {"q", "Outside"}},
+       {"", "A/", "p/", "p/O1/", "p/O1/deep/"}},
+      {"two links, one listed before the tree's folder",
+       {{"Z", "Outside"}, {"0", "Outside"}},
+       {"", "0/", "A/", "0/O1/", "0/O1/deep/"}},
+      {"a link at a lower level comes second",
+       {{"A/m", "Outside"}, {"z", "Outside"}},
+       {"", "A/", "z/", "z/O1/", "z/O1/deep/"}},
+      {"links to a folder and to a folder in it",
+       {{"p", "Outside"}, {"q", "Outside/O1"}},
+       {"", "A/", "p/", "q/", "q/deep/"}},
+      {"the same, named the other way round",
+       {{"q", "Outside"}, {"p", "Outside/O1"}},
+       {"", "A/", "p/", "q/", "p/deep/"}},
+      {"a link to the folder holding the tree",
+       {{"up", ""}},
+       {"", "A/", "up/", "up/Outside/", "up/Outside/O1/", "up/Outside/O1/deep/"}},
+      {"a link to the folder holding the tree and one out of it",
+       {{"up", ""}, {"out", "Outside"}},
+       {"", "A/", "out/", "up/", "out/O1/", "out/O1/deep/"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.MakeDir("R/A");
+    dir.MakeDir("Outside/O1/deep");
+    std::filesystem::create_directory_symlink(dir / "R/A", dir / "Outside/O1/back");
+    for (const auto& [name, target] : c.links)
+      std::filesystem::create_directory_symlink(target.empty() ? dir.path() : dir / target,
+                                                dir / ("R/" + name));
+    const std::string r = dir / "R/";
+    ScriptedUi ui;
+    Folders folders = {r};
+    GetSubDirectories2016(ui, folders, true);
+    EXPECT_EQ(folders, Prefixed(r, c.expected));
+    EXPECT_TRUE(ui.calls.empty());
+  }
+}
+
 TEST(GetSubDirectories2016, VanishedFolderLeavesTheCollection) {
   TempDir dir;
   dir.MakeDir("R/A/A1");
