@@ -29,10 +29,11 @@ bool LoadList(const std::string& path, bool nul_separated, CliUi& ui,
     const int before = ui.messages();
     ui.SetSubject(path);
     std::vector<std::string> lines;
-    RFTSFSO::LoadListFromTextFile(ui, lines, path, true);
+    // Pipes and devices too: `-S /dev/stdin`, `-D <(find ...)`.
+    RFTSFSO::LoadListFromTextFile(ui, lines, path, true, ListFileKinds::kAnyReadable);
     ui.SetSubject({});
     list.insert(list.end(), lines.begin(), lines.end());
-    return ui.messages() == before;  // its only message is "File not found"
+    return ui.messages() == before;  // its only messages say why the list was not read
   } catch (const AppError& error) {
     ui.SetSubject({});
     Complain(path, error.description());

@@ -58,6 +58,8 @@ inline constexpr const char* kProgressBar = "Progress Bar";
 
 // Text list files.
 inline constexpr const char* kFileNotFound = "File not found";
+inline constexpr const char* kListNotARegularFile = "List file is not a regular file";
+inline constexpr const char* kListTooLarge = "List file is larger than 1 GiB";
 
 // The source and destination lists.
 inline constexpr const char* kAddFilesDialogTitle =

@@ -1,17 +1,8 @@
 #include "fs/text_list_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <memory>
 
-#include "core/errors.h"
 #include "core/text_decoding.h"
-#include "fs/file_descriptor.h"
 #include "fs/line_split.h"
 #include "fs/path_helpers.h"
 
@@ -23,64 +14,12 @@ namespace {
 bool g_is_unicode_file = false;
 bool g_is_utf8_file = false;
 
-// One file open for reading.
-class InputFile {
- public:
-  explicit InputFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (!fd_)
-      throw SystemError(errno);
-  }
-
-  // The size the system reports (0 when it has none to give).
-  std::size_t Size() const {
-    struct stat st;
-    return ::fstat(fd_.get(), &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size)
-                                                          : 0;
-  }
-
-  // Fills the buffer unless the file ends first; answers the number of bytes read.
-  std::size_t Read(char* buffer, std::size_t size) {
-    std::size_t used = 0;
-    while (used < size) {
-      const ssize_t got = ::read(fd_.get(), buffer + used, size - used);
-      if (got < 0) {
-        if (errno == EINTR)
-          continue;
-        throw SystemError(errno);
-      }
-      if (got == 0)
-        break;
-      used += static_cast<std::size_t>(got);
-    }
-    return used;
-  }
-
- private:
-  FileDescriptor fd_;
-};
-
-// The first `limit` bytes of a file, or all of it when limit is 0.
-std::string ReadBytes(const std::string& path, std::size_t limit = 0) {
-  InputFile file(path);
-  std::string bytes(limit != 0 ? limit : file.Size() + 1, '\0');
-  std::size_t used = 0;
-  for (;;) {
-    used += file.Read(bytes.data() + used, bytes.size() - used);
-    if (used < bytes.size() || limit != 0)
-      break;
-    bytes.resize(bytes.size() * 2);  // the file grew while it was read
-  }
-  bytes.resize(used);
-  return bytes;
-}
-
 // Reads a file piece by piece into a buffer that stays in the processor's cache and hands
 // each piece to the splitter; the first piece first passes through `first`.
 template <class First>
-SplitLinesResult SplitFile(const std::string& path, bool final_empty_line, bool skip_blank_lines,
+SplitLinesResult SplitFile(ListFile& file, bool final_empty_line, bool skip_blank_lines,
                            First&& first) {
   constexpr std::size_t kPiece = 256 * 1024;
-  InputFile file(path);
   LineSplitter splitter(final_empty_line, skip_blank_lines, file.Size());
   const auto buffer = std::make_unique_for_overwrite<char[]>(kPiece);
   bool is_first = true;
@@ -146,6 +85,42 @@ std::vector<std::string> WideLines(std::string_view all, bool skip_blank_lines) 
   return std::move(SplitAtLineEnds(text, false, skip_blank_lines).lines);
 }
 
+// What DetectTextFileEncoding answers for the first 4 bytes of a file.
+bool DetectEncoding(std::string_view head) {
+  g_is_utf8_file = false;
+  if (StartsWith(head, kUtf32LeMark) || StartsWith(head, kUtf32BeMark))
+    return true;
+  if (StartsWith(head, kUtf8Mark)) {
+    g_is_utf8_file = true;
+    return false;
+  }
+  return StartsWith(head, kUtf16LeMark) || StartsWith(head, kUtf16BeMark);
+}
+
+// The readers on a file already open, so that one open serves the look at the mark and
+// the reading.
+std::vector<std::string> LinesWithTextStream(ListFile& file, bool skip_blank_lines) {
+  if (!g_is_unicode_file) {
+    // Line ends are the same bytes in UTF-8 and in Windows-1252, so the split comes first
+    // and tells whether the text was UTF-8 at all.
+    bool empty = false;
+    SplitLinesResult split = SplitFile(file, false, skip_blank_lines,
+                                       [&](std::string_view piece) { empty = piece.empty(); });
+    if (empty)
+      return EmptyFileLines(skip_blank_lines);
+    return EightBitLines(std::move(split));
+  }
+  return WideLines(file.ReadAll(), skip_blank_lines);
+}
+
+std::vector<std::string> LinesUtf8(ListFile& file, bool skip_blank_lines) {
+  // The whole text without its mark, split as SplitTextIntoLines splits it.
+  return std::move(SplitFile(file, true, skip_blank_lines, [](std::string_view& piece) {
+                     if (StartsWith(piece, kUtf8Mark))
+                       piece.remove_prefix(kUtf8Mark.size());
+                   }).lines);
+}
+
 }  // namespace
 
 bool IsUnicodeFile() {
@@ -155,17 +130,17 @@ bool IsUtf8File() {
   return g_is_utf8_file;
 }
 
-std::vector<std::string> ReadTextFileLines(const std::string& path, bool skip_blank_lines) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+std::vector<std::string> ReadTextFileLines(const std::string& path, bool skip_blank_lines,
+                                           ListFileKinds kinds) {
+  ListFile file(path, kinds);
+  if (file.IsStream()) {
     // A pipe (a list handed over by the shell) can be read only once.
-    const std::string bytes = ReadBytes(path);
-    return TextLines(bytes, skip_blank_lines);
+    return TextLines(file.ReadAll(), skip_blank_lines);
   }
-  g_is_unicode_file = DetectTextFileEncoding(path);
+  g_is_unicode_file = DetectEncoding(file.Head(4));
   if (g_is_utf8_file)
-    return ReadLinesUtf8(path, skip_blank_lines);
-  return ReadLinesWithTextStream(path, skip_blank_lines);
+    return LinesUtf8(file, skip_blank_lines);
+  return LinesWithTextStream(file, skip_blank_lines);
 }
 
 std::vector<std::string> TextLines(std::string_view bytes, bool skip_blank_lines) {
@@ -185,37 +160,20 @@ std::vector<std::string> TextLines(std::string_view bytes, bool skip_blank_lines
 }
 
 bool DetectTextFileEncoding(const std::string& path) {
-  g_is_utf8_file = false;
-  const std::string head = ReadBytes(path, 4);
-  if (StartsWith(head, kUtf32LeMark) || StartsWith(head, kUtf32BeMark))
-    return true;
-  if (StartsWith(head, kUtf8Mark)) {
-    g_is_utf8_file = true;
-    return false;
-  }
-  return StartsWith(head, kUtf16LeMark) || StartsWith(head, kUtf16BeMark);
+  ListFile file(path, ListFileKinds::kAnyReadable);
+  std::string head(4, '\0');
+  head.resize(file.Read(head.data(), head.size()));
+  return DetectEncoding(head);
 }
 
 std::vector<std::string> ReadLinesWithTextStream(const std::string& path, bool skip_blank_lines) {
-  if (!g_is_unicode_file) {
-    // Line ends are the same bytes in UTF-8 and in Windows-1252, so the split comes first
-    // and tells whether the text was UTF-8 at all.
-    bool empty = false;
-    SplitLinesResult split = SplitFile(path, false, skip_blank_lines,
-                                       [&](std::string_view piece) { empty = piece.empty(); });
-    if (empty)
-      return EmptyFileLines(skip_blank_lines);
-    return EightBitLines(std::move(split));
-  }
-  return WideLines(ReadBytes(path), skip_blank_lines);
+  ListFile file(path, ListFileKinds::kAnyReadable);
+  return LinesWithTextStream(file, skip_blank_lines);
 }
 
 std::vector<std::string> ReadLinesUtf8(const std::string& path, bool skip_blank_lines) {
-  // The whole text without its mark, split as SplitTextIntoLines splits it.
-  return std::move(SplitFile(path, true, skip_blank_lines, [](std::string_view& piece) {
-                     if (StartsWith(piece, kUtf8Mark))
-                       piece.remove_prefix(kUtf8Mark.size());
-                   }).lines);
+  ListFile file(path, ListFileKinds::kAnyReadable);
+  return LinesUtf8(file, skip_blank_lines);
 }
 
 std::vector<std::string> SplitTextIntoLines(std::string_view text, bool skip_blank_lines) {

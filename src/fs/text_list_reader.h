@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "fs/list_file.h"
+
 // The reader of text list files: one path per line, in 8-bit text, UTF-16, UTF-32 or UTF-8
 // as the byte-order mark at the start says. Lines come back as UTF-8 (UTF-8 input keeps its
 // bytes), line ends not included; only a line of 8-bit text that is not UTF-8 but names an
@@ -21,8 +23,11 @@ bool IsUtf8File();
 // when the file cannot be read. With `skip_blank_lines` (here and in the readers below)
 // lines made only of spaces are left out as they are found, which spares a big list a
 // second pass over its entries.
-// A file that is not a regular file (a pipe) is read once, with TextLines.
-std::vector<std::string> ReadTextFileLines(const std::string& path, bool skip_blank_lines = false);
+// A file that is not a regular file (a pipe) is read once, with TextLines. `kinds` says
+// whether anything but a regular file is taken (see ListFile, which also refuses a list
+// larger than kMaxListFileSize).
+std::vector<std::string> ReadTextFileLines(const std::string& path, bool skip_blank_lines = false,
+                                           ListFileKinds kinds = ListFileKinds::kAnyReadable);
 
 // The lines of a whole list file's bytes, decoded as ReadTextFileLines decodes a file (and
 // setting IsUnicodeFile and IsUtf8File the same way).

@@ -1,12 +1,6 @@
 #include "jobs/nul_list.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
-#include "core/errors.h"
-#include "fs/file_descriptor.h"
+#include "fs/list_file.h"
 
 namespace duplora::Jobs {
 
@@ -16,28 +10,10 @@ bool IsBlank(const std::string& entry) {
   return entry.find_first_not_of(' ') == std::string::npos;
 }
 
-std::string ReadAll(const std::string& path) {
-  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd)
-    throw SystemError(errno);
-  std::string bytes;
-  char buffer[64 * 1024];
-  for (;;) {
-    const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got < 0)
-      throw SystemError(errno);
-    if (got == 0)
-      return bytes;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
-}
-
 }  // namespace
 
 std::vector<std::string> ReadNulSeparatedList(const std::string& path) {
-  const std::string bytes = ReadAll(path);
+  const std::string bytes = ListFile(path, ListFileKinds::kAnyReadable).ReadAll();
   std::vector<std::string> entries;
   std::size_t start = 0;
   while (start < bytes.size()) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "core/errors.h"
+#include "core/messages.h"
 #include "core/text_decoding.h"
 #include "fs/file_descriptor.h"
 #include "support/temp_dir.h"
@@ -222,6 +223,26 @@ TEST(ReadTextFileLines, MalformedWideTextBecomesReplacementCharacters) {
             Lines{"\xEF\xBF\xBDx\xF0\x9F\x98\x80\xEF\xBF\xBD"});
   const std::string big = "\x00\x00\xFE\xFF\x00\x11\x00\x00\x00\x01\xF6\x00"s;
   EXPECT_EQ(ReadTextFileLines(dir.Write("u32.txt", big)), Lines{"\xEF\xBF\xBD\xF0\x9F\x98\x80"});
+}
+
+// A sparse file one byte past the limit is refused by its size; /dev/zero, which never
+// ends, is read to one byte past the limit and no further.
+TEST(ReadTextFileLines, AListLargerThanOneGibibyteIsRefused) {
+  TempDir dir;
+  const std::string huge = dir / "huge.txt";
+  {
+    const FileDescriptor fd(::open(huge.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    ASSERT_EQ(::ftruncate(fd.get(), static_cast<off_t>(kMaxListFileSize + 1)), 0);
+  }
+  for (const std::string& path : {huge, std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    try {
+      ReadTextFileLines(path);
+      FAIL() << "no failure";
+    } catch (const AppError& e) {
+      EXPECT_EQ(e.description(), std::string(Text::kListTooLarge));
+    }
+  }
 }
 
 TEST(ReadTextFileLines, MissingFileThrows) {

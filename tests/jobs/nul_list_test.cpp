@@ -1,9 +1,14 @@
 // Lists whose entries end with NUL, as `find -print0` writes them.
 #include "jobs/nul_list.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "core/errors.h"
+#include "core/messages.h"
+#include "fs/file_descriptor.h"
+#include "fs/list_file.h"
 #include "support/temp_dir.h"
 
 namespace duplora::Jobs {
@@ -39,6 +44,24 @@ TEST(ReadNulSeparatedList, AListThatCannotBeReadThrowsWithTheSystemsReason) {
   for (const std::string& path : {tmp / "missing", folder}) {
     SCOPED_TRACE(path);
     EXPECT_THROW(ReadNulSeparatedList(path), AppError);
+  }
+}
+
+TEST(ReadNulSeparatedList, AListLargerThanOneGibibyteIsRefused) {
+  TempDir tmp;
+  const std::string huge = tmp / "huge";
+  {
+    const FileDescriptor fd(::open(huge.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    ASSERT_EQ(::ftruncate(fd.get(), static_cast<off_t>(kMaxListFileSize + 1)), 0);
+  }
+  for (const std::string& path : {huge, "/dev/zero"s}) {
+    SCOPED_TRACE(path);
+    try {
+      ReadNulSeparatedList(path);
+      FAIL() << "no failure";
+    } catch (const AppError& e) {
+      EXPECT_EQ(e.description(), std::string(Text::kListTooLarge));
+    }
   }
 }
 

@@ -1,5 +1,11 @@
 // The destination list: the folder picker buttons (and the source list's "Add Folder(s)"),
 // "Load", removal by double-click and the Delete key, and "Clear List".
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "fs/file_descriptor.h"
+#include "fs/list_file.h"
 #include "window/list_window.h"
 
 namespace duplora {
@@ -95,6 +101,12 @@ TEST_F(DestinationList, AddAllSubfoldersListsTheFolderThenTheWalksFolders) {
 TEST_F(DestinationList, LoadShowsItsNoteThenAppendsTheLinesAsWritten) {
   const std::string a = files.Write("a.txt", "/data/x\n   \n  /spaced/ \n");
   files.Write("b.txt", "/b\n");
+  ASSERT_EQ(::mkfifo((files / "fifo").c_str(), 0600), 0);
+  {
+    const FileDescriptor huge(
+        ::open((files / "huge.txt").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    ASSERT_EQ(::ftruncate(huge.get(), static_cast<off_t>(kMaxListFileSize + 1)), 0);
+  }
   const std::string folder = files.path();
   const std::string note = "Load a list of destination folders from a text file.";
   struct Case {
@@ -118,6 +130,14 @@ TEST_F(DestinationList, LoadShowsItsNoteThenAppendsTheLinesAsWritten) {
        folder + "\0nothing.txt\0b.txt"s,
        {"/b"},
        {note, BadCharacters(files / "nothing.txt")}},
+      {"a FIFO, refused without waiting for a writer",
+       files / "fifo",
+       {},
+       {note, Text::kListNotARegularFile}},
+      {"a list larger than 1 GiB among several",
+       folder + "\0huge.txt\0b.txt"s,
+       {"/b"},
+       {note, Text::kListTooLarge}},
       {"too many files",
        std::nullopt,
        {},

@@ -1,4 +1,5 @@
 // The two filters of the source list and loading it from text files.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/errors.h"
@@ -106,6 +107,7 @@ TEST_F(SourceFilters, LoadListOfFilesAppendsTheLinesOfEveryChosenFile) {
   const std::string folder = files / "lists";
   ASSERT_EQ(::symlink((files / "gone.txt").c_str(), (folder + "/dangling.txt").c_str()), 0);
   files.MakeDir("lists/folder.txt");
+  ASSERT_EQ(::mkfifo((folder + "/fifo.txt").c_str(), 0600), 0);
   struct Case {
     const char* name;
     std::optional<std::string> answer;
@@ -127,10 +129,14 @@ TEST_F(SourceFilters, LoadListOfFilesAppendsTheLinesOfEveryChosenFile) {
        folder + "\0dangling.txt\0first.txt"s,
        {"/a", "/b"},
        {"File not found"}},
-      {"a failed read is reported and the next file loads",
+      {"a folder is refused plainly and the next file loads",
        folder + "\0folder.txt\0second.txt"s,
        {"/c", "/a"},
-       {TrapText(SystemErrorText(EISDIR), "PushButton8_Click", 106)}},
+       {Text::kListNotARegularFile}},
+      {"a FIFO is refused without waiting for a writer",
+       folder + "\0fifo.txt\0second.txt"s,
+       {"/c", "/a"},
+       {Text::kListNotARegularFile}},
       {"too many files",
        std::nullopt,
        {},
