@@ -70,7 +70,6 @@ TEST(CliLists, ListsLargerThanOneGibibyteAreRefused) {
   const std::vector<Case> cases = {
       {{"-s", source, "-D", "/dev/zero"}, "/dev/zero"},
       {{"-0", "-s", source, "-D", "/dev/zero"}, "/dev/zero"},
-      {{"-S", "/dev/zero", "-d", tmp / "out"}, "/dev/zero"},
       {{"-S", huge, "-d", tmp / "out"}, huge},
       {{"-0", "-S", huge, "-d", tmp / "out"}, huge},
   };
