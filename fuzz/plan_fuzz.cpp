@@ -31,24 +31,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> raw = Copy::CorrelateListviews(inputs);
   FUZZ_REQUIRE(raw.size() == sources.size() * destinations.size());
   FUZZ_REQUIRE(raw == testing::LiteralCorrelateListviews(inputs));
-  Copy::RawItemsToSummaryItems(raw);
+  Copy::RawItemsToSummaryItems(inputs, raw);
   Copy::SummarySplits splits;
   const std::vector<std::string> items = Copy::SummaryItems(inputs, &splits);
   FUZZ_REQUIRE(items == raw);
 
-  // An item whose entries hold no separator token splits into its own source, whatever
-  // the names hold.
-  const std::string core = "agksdfjmySEPERATZZZ";
+  // Every item is taken apart into its own source and planned destination, whatever the
+  // names hold.
+  const std::vector<Copy::PlannedCopy> pairs = Copy::PlannedCopies(inputs);
+  FUZZ_REQUIRE(pairs.size() == items.size());
   for (std::size_t k = 0; k < items.size(); ++k) {
-    const std::string& source = sources[k / destinations.size()];
-    const std::string& destination = destinations[k % destinations.size()];
-    if (source.find(core) != std::string::npos || destination.find(core) != std::string::npos)
-      continue;
     const auto split = splits.find(k);
     const Copy::PlannedCopy planned = split == splits.end()
                                           ? Copy::SplitSummaryItem(items[k])
                                           : Copy::SplitSummaryItem(items[k], split->second);
-    FUZZ_REQUIRE(planned.source == source);
+    FUZZ_REQUIRE(planned.source == sources[k / destinations.size()]);
+    FUZZ_REQUIRE(planned.source == pairs[k].source);
+    FUZZ_REQUIRE(planned.destination == pairs[k].destination);
     FUZZ_REQUIRE(planned.source + Copy::kWillBeCopiedTo + planned.destination == items[k]);
   }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "copy/copy_item.h"
+#include "core/errors.h"
 #include "support/literal_plan.h"
 
 namespace duplora::Copy {
@@ -220,10 +222,11 @@ TEST(CopyPlan, PlannedDestinationsInBothStyles) {
 TEST(CopyPlan, SourceMajorItemsAndSummaryText) {
   const Strings sources = {"C:\\s1.txt", "C:\\s2.txt", "C:\\s3.txt"};
   const Strings destinations = {"D:\\d1", "D:\\d2"};
-  Strings items = CorrelateListviews({sources, destinations, "0", false, PathStyle::Windows});
+  const PlanInputs inputs{sources, destinations, "0", false, PathStyle::Windows};
+  Strings items = CorrelateListviews(inputs);
   ASSERT_EQ(items.size(), 6u);
   EXPECT_EQ(items[0], "C:\\s1.txt|agksdfjmySEPERATZZZ|D:\\d1\\s1.txt");
-  RawItemsToSummaryItems(items);
+  RawItemsToSummaryItems(inputs, items);
   EXPECT_EQ(items, (Strings{
                        "C:\\s1.txt will be copied to D:\\d1\\s1.txt",
                        "C:\\s1.txt will be copied to D:\\d2\\s1.txt",
@@ -253,13 +256,91 @@ TEST(CopyPlan, ItemsAndTextWrittenOverEarlierOnes) {
   }
 }
 
-TEST(CopyPlan, EveryRawSeparatorBecomesTheJoiningText) {
-  // A source whose name holds the separator token is turned with the rest.
-  Strings items =
-      CorrelateListviews({{"/a/x|agksdfjmySEPERATZZZ|y"}, {"/t"}, "0", false, PathStyle::Posix});
-  RawItemsToSummaryItems(items);
-  EXPECT_EQ(items,
-            (Strings{"/a/x will be copied to y will be copied to /t/x will be copied to y"}));
+// Only the separator the plan put between source and planned destination becomes the
+// joining text: names holding the separator's text or the joining text keep their bytes,
+// and each item is taken apart into the pair that was planned.
+TEST(CopyPlan, NamesKeepTheirBytesAndOnlyThePlansSeparatorIsTurned) {
+  const std::string token = kRawSeparator;
+  const std::string j = kWillBeCopiedTo;
+  struct Case {
+    std::string name;
+    Strings sources;
+    Strings destinations;
+    std::string preserve;
+    Strings planned;
+    bool split_recorded;  // the item holds the joining text elsewhere too
+  };
+  const std::vector<Case> cases = {
+      {"token in a source name",
+       {"/a/x" + token + "y"},
+       {"/t"},
+       "0",
+       {"/t/x" + token + "y"},
+       false},
+      {"token in a destination folder",
+       {"/a/f.txt"},
+       {"/w/tok" + token + "dir"},
+       "0",
+       {"/w/tok" + token + "dir/f.txt"},
+       false},
+      {"token in a kept level",
+       {"/a/l" + token + "m/f.txt"},
+       {"/t"},
+       "1",
+       {"/t/l" + token + "m/f.txt"},
+       false},
+      {"token's text ending where the separator begins",
+       {"/a/e|agksdfjmySEPERATZZZ"},
+       {"/t"},
+       "0",
+       {"/t/e|agksdfjmySEPERATZZZ"},
+       false},
+      {"token and joining text together",
+       {"/a/p" + token + "q" + j + "r"},
+       {"/d" + j + "e" + token},
+       "0",
+       {"/d" + j + "e" + token + "/p" + token + "q" + j + "r"},
+       true},
+      {"ordinary names", {"/a/1.txt"}, {"/t", "/u"}, "1", {"/t/a/1.txt", "/u/a/1.txt"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PlanInputs inputs{c.sources, c.destinations, c.preserve, false, PathStyle::Posix};
+    const std::vector<PlannedCopy> pairs = PlannedCopies(inputs);
+    SummarySplits splits;
+    const Strings items = SummaryItems(inputs, &splits);
+    Strings raw = CorrelateListviews(inputs);
+    ASSERT_EQ(items.size(), c.planned.size());
+    ASSERT_EQ(pairs.size(), c.planned.size());
+    EXPECT_EQ(splits.size(), c.split_recorded ? items.size() : 0u);
+    for (std::size_t k = 0; k < items.size(); ++k) {
+      const std::string& source = c.sources[k / c.destinations.size()];
+      EXPECT_EQ(raw[k], source + token + c.planned[k]);
+      EXPECT_EQ(items[k], source + j + c.planned[k]);
+      EXPECT_EQ(pairs[k].source, source);
+      EXPECT_EQ(pairs[k].destination, c.planned[k]);
+      const auto split = splits.find(k);
+      const PlannedCopy taken = split == splits.end() ? SplitSummaryItem(items[k])
+                                                      : SplitSummaryItem(items[k], split->second);
+      EXPECT_EQ(taken.source, source);
+      EXPECT_EQ(taken.destination, c.planned[k]);
+    }
+    RawItemsToSummaryItems(inputs, raw);
+    EXPECT_EQ(raw, items);
+  }
+}
+
+TEST(CopyPlan, RawItemsOfAnotherPlanAreRefused) {
+  const Strings sources = {"/a/1.txt", "/a/22.txt"};
+  const Strings destinations = {"/t"};
+  const PlanInputs inputs{sources, destinations, "0", false, PathStyle::Posix};
+  Strings raw = CorrelateListviews(inputs);
+  Strings swapped = {raw[1], raw[0]};
+  EXPECT_THROW(RawItemsToSummaryItems(inputs, swapped), AppError);
+  Strings fewer = {raw[0]};
+  EXPECT_THROW(RawItemsToSummaryItems(inputs, fewer), AppError);
+  Strings empty_items = {"", ""};
+  EXPECT_THROW(RawItemsToSummaryItems(inputs, empty_items), AppError);
 }
 
 TEST(CopyPlan, EmptyListsGiveAnEmptyPlan) {
@@ -277,7 +358,8 @@ TEST(CopyPlan, FastDuplicateSearchMatchesTheLinearOne) {
                          "A.doc",    "a2.doc", "README", "README2.README",
                          ".profile", "x.",     "x2.",    "report.final.doc",
                          ""};
-  const Strings folders = {"/a/", "/b/", "/a/b/", "/c/d/e/", "/b//", "/"};
+  const Strings folders = {"/a/", "/b/",      "/a/b/", "/c/d/e/", "/b//",
+                           "/",   "/a/../b/", "/../",  "/./c/../"};
   for (int round = 0; round < 3; ++round) {
     for (const PathStyle style : {PathStyle::Posix, PathStyle::Windows}) {
       const char sep = Separator(style);
@@ -303,7 +385,7 @@ TEST(CopyPlan, FastDuplicateSearchMatchesTheLinearOne) {
       SCOPED_TRACE("round " + std::to_string(round) + " preserve " + preserve);
       Strings raw = CorrelateListviews(inputs);
       EXPECT_EQ(raw, testing::LiteralCorrelateListviews(inputs));
-      RawItemsToSummaryItems(raw);
+      RawItemsToSummaryItems(inputs, raw);
       EXPECT_EQ(SummaryItems(inputs), raw);
     }
   }
