@@ -1,6 +1,8 @@
 #include "copy/copy_plan.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <memory>
 #include <string_view>
 
@@ -19,13 +21,26 @@ std::string LevelPrefix(const std::string& source, double preserve, PathStyle st
   std::string prefix(1, sep);
   if (first == std::string::npos || first == last)
     return prefix;
+  // The names are resolved lexically, so no kept level is "." or "..": a ".." cancels the
+  // nearest folder name before it (with the empty names after that one), and one with no
+  // folder name before it to cancel is no level.
   std::vector<std::string_view> folders;
   std::string_view view(source);
   std::size_t start = first + 1;
   while (start <= last) {
     const auto at = view.find(sep, start);
-    folders.push_back(view.substr(start, at - start));
+    const std::string_view name = view.substr(start, at - start);
     start = at + 1;
+    if (name == ".")
+      continue;
+    if (name == "..") {
+      const auto named = std::find_if(folders.rbegin(), folders.rend(),
+                                      [](std::string_view folder) { return !folder.empty(); });
+      if (named != folders.rend())
+        folders.erase(std::prev(named.base()), folders.end());
+      continue;
+    }
+    folders.push_back(name);
   }
   std::size_t keep = folders.size();
   for (std::size_t kept = 0; kept < folders.size(); ++kept) {

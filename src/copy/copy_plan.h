@@ -40,6 +40,10 @@ std::vector<std::string> CorrelateListviews(const PlanInputs& inputs);
 
 // The level prefix of a source: a separator, the kept folder names each followed by a
 // separator. A preserve value that is not a whole number from 0 up keeps every folder name.
+// The folder names are those between the first and the last separator after "." and ".."
+// are resolved lexically: "." is dropped, ".." cancels the folder name before it, and a
+// ".." with none before it is dropped too, so no kept level is "." or ".." and a planned
+// destination always lies below its destination folder.
 std::string LevelPrefix(const std::string& source, double preserve, PathStyle style);
 
 // The planned folder for a destination entry and a level prefix; it ends with a separator.

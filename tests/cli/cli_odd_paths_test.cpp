@@ -1,5 +1,6 @@
-// duplora-cli on names that hold the plan's own separator text or the joining text: the
-// printed plan names the place each copy goes, the run writes there and nowhere else.
+// duplora-cli on sources that climb with "..", and on names that hold the plan's own
+// separator text or the joining text: the printed plan names the place each copy goes,
+// the run writes there and nowhere else.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +17,41 @@ using Lines = std::vector<std::string>;
 
 std::string Item(const std::string& source, const std::string& destination) {
   return source + " will be copied to " + destination;
+}
+
+TEST(CliOddPaths, KeptLevelsNeverClimbOutOfTheDestination) {
+  TempDir tmp;
+  tmp.Write("f", "the source");
+  tmp.Write("w/f", "a file beside dest, not on the plan");
+  tmp.Write("w/x/y/keep.txt", "y");
+  tmp.Write("w/x/g.txt", "g");
+  tmp.MakeDir("w/dest/sub");
+  const auto before = Snapshot(tmp.path());
+  const std::vector<std::string> args = {"-s", "x/../../f", "-s", "../w/x/y/../g.txt",
+                                         "-d", "dest/sub",  "-p", "2"};
+
+  std::vector<std::string> dry_run = args;
+  dry_run.push_back("-n");
+  const CliResult plan = RunCli(dry_run, tmp / "w");
+  EXPECT_EQ(plan.status, 0) << plan.err;
+  EXPECT_EQ(SplitAt(plan.out, '\n'), (Lines{Item("x/../../f", "dest/sub/f"),
+                                            Item("../w/x/y/../g.txt", "dest/sub/w/x/g.txt")}));
+  EXPECT_EQ(Snapshot(tmp.path()), before);
+
+  const CliResult run = RunCli(args, tmp / "w");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  auto after = Snapshot(tmp.path());
+  EXPECT_EQ(ReadFile(tmp / "w/dest/sub/f"), "the source");
+  EXPECT_EQ(ReadFile(tmp / "w/dest/sub/w/x/g.txt"), "g");
+  for (const char* folder : {"w/dest/sub/w", "w/dest/sub/w/x"}) {
+    EXPECT_EQ(after[folder].type, 'd') << folder;
+    after.erase(folder);
+  }
+  for (const char* file : {"w/dest/sub/f", "w/dest/sub/w/x/g.txt"})
+    EXPECT_EQ(after.erase(file), 1u) << file;
+  // w/f, where dest/sub/../../f would land, and every other file are as they were.
+  EXPECT_EQ(after, before);
 }
 
 TEST(CliOddPaths, NamesHoldingThePlansSeparatorKeepTheirBytes) {

@@ -219,6 +219,101 @@ TEST(CopyPlan, PlannedDestinationsInBothStyles) {
   }
 }
 
+// The components of a path in a style, empty ones included.
+Strings Components(const std::string& path, PathStyle style) {
+  Strings parts;
+  std::size_t start = 0;
+  for (auto at = path.find(Separator(style));; at = path.find(Separator(style), start)) {
+    parts.push_back(path.substr(start, at == std::string::npos ? at : at - start));
+    if (at == std::string::npos)
+      return parts;
+    start = at + 1;
+  }
+}
+
+// Kept levels come from the source path with "." and ".." resolved: a ".." that has no
+// folder name before it to cancel is no level, so the plan never climbs out of a
+// destination folder, and the plan's text shows the resolved levels.
+TEST(CopyPlan, DotNamesAreResolvedBeforeLevelsAreKept) {
+  const auto W = PathStyle::Windows;
+  const auto P = PathStyle::Posix;
+  const std::vector<PlanCase> cases = {
+      {"leading .. of a relative path", P, {"x/../../f"}, {"dest/sub"}, "2", false, {"dest/sub/f"}},
+      {".. above the root", P, {"/../../etc/f"}, {"/t"}, "9", false, {"/t/etc/f"}},
+      {".. cancels the name before it", P, {"/a/b/../c/f"}, {"/t"}, "2", false, {"/t/a/c/f"}},
+      {"count after resolving", P, {"/a/b/c/../f"}, {"/t"}, "1", false, {"/t/b/f"}},
+      {"more .. than names", P, {"/a/../../b/f"}, {"/t"}, "9", false, {"/t/b/f"}},
+      {"relative path of ..", P, {"../../f"}, {"/t"}, "5", false, {"/t/f"}},
+      {"only ..", P, {"/../../../f"}, {"/t/"}, "-1", false, {"/t/f"}},
+      {". is dropped", P, {"/a/./b/./f"}, {"/t"}, "2", false, {"/t/a/b/f"}},
+      {"leading . stays the first name", P, {"./a/f"}, {"/t"}, "1", false, {"/t/a/f"}},
+      {".. takes empty names with it", P, {"/a/b//../f"}, {"/t"}, "9", false, {"/t/a/f"}},
+      {"folder entry", P, {"/a/b/../"}, {"/t"}, "1", false, {"/t/a/"}},
+      {"folder entry of ..", P, {"/a/../"}, {"/t"}, "1", false, {"/t/"}},
+      {"names with dots are names",
+       P,
+       {"/a/.../..b/.c/f"},
+       {"/t"},
+       "3",
+       false,
+       {"/t/.../..b/.c/f"}},
+      {"renaming in the resolved folder",
+       P,
+       {"/a/x/../f", "/a/f"},
+       {"/t"},
+       "1",
+       true,
+       {"/t/a/f", "/t/a/f2.f"}},
+      {"leading .. of a relative path", W, {"x\\..\\..\\f"}, {"D:\\t"}, "2", false, {"D:\\t\\f"}},
+      {".. above the drive", W, {"C:\\..\\..\\w\\f"}, {"D:\\t"}, "9", false, {"D:\\t\\w\\f"}},
+      {".. cancels the name before it",
+       W,
+       {"C:\\a\\b\\..\\c\\f"},
+       {"D:\\t"},
+       "2",
+       false,
+       {"D:\\t\\a\\c\\f"}},
+      {". is dropped", W, {"C:\\a\\.\\b\\f"}, {"D:\\t\\"}, "9", false, {"D:\\t\\a\\b\\f"}},
+      {"network destination",
+       W,
+       {"C:\\..\\a\\f"},
+       {"\\\\srv\\share"},
+       "9",
+       false,
+       {"\\\\srv\\share\\a\\f"}},
+      {"network source",
+       W,
+       {"\\\\srv\\share\\..\\x.txt"},
+       {"D:\\t"},
+       "9",
+       false,
+       {"D:\\t\\srv\\x.txt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE((c.style == PathStyle::Windows ? "[win] " : "[posix] ") + c.name);
+    const PlanInputs inputs{c.sources, c.destinations, c.preserve, c.duplicates, c.style};
+    EXPECT_EQ(Planned(c.sources, c.destinations, c.preserve, c.duplicates, c.style), c.planned);
+    EXPECT_EQ(CorrelateListviews(inputs), testing::LiteralCorrelateListviews(inputs));
+    const Strings items = SummaryItems(inputs);
+    const std::vector<PlannedCopy> pairs = PlannedCopies(inputs);
+    ASSERT_EQ(items.size(), c.planned.size());
+    ASSERT_EQ(pairs.size(), c.planned.size());
+    for (std::size_t k = 0; k < items.size(); ++k) {
+      const std::string& source = c.sources[k / c.destinations.size()];
+      EXPECT_EQ(items[k], source + kWillBeCopiedTo + c.planned[k]);
+      EXPECT_EQ(pairs[k].source, source);
+      EXPECT_EQ(pairs[k].destination, c.planned[k]);
+      // Below the destination folder no name is "." or "..".
+      const Strings folder = Components(c.destinations[k % c.destinations.size()], c.style);
+      const Strings planned = Components(c.planned[k], c.style);
+      for (std::size_t i = folder.size(); i < planned.size(); ++i) {
+        EXPECT_NE(planned[i], ".");
+        EXPECT_NE(planned[i], "..");
+      }
+    }
+  }
+}
+
 TEST(CopyPlan, SourceMajorItemsAndSummaryText) {
   const Strings sources = {"C:\\s1.txt", "C:\\s2.txt", "C:\\s3.txt"};
   const Strings destinations = {"D:\\d1", "D:\\d2"};
