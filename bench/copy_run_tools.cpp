@@ -14,9 +14,9 @@ namespace {
 
 std::vector<std::string> SummaryItems(const Job& job,
                                       const std::vector<std::string>& destinations) {
-  auto items =
-      Copy::CorrelateListviews({job.sources, destinations, job.preserve, false, PathStyle::Posix});
-  Copy::RawItemsToSummaryItems(items);
+  const Copy::PlanInputs inputs{job.sources, destinations, job.preserve, false, PathStyle::Posix};
+  auto items = Copy::CorrelateListviews(inputs);
+  Copy::RawItemsToSummaryItems(inputs, items);
   return items;
 }
 

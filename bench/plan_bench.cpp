@@ -47,9 +47,9 @@ std::size_t Rebuild(const Input& in, const std::string& preserve) {
 
 // The same with the plan built the slow way, raw items turned afterwards.
 std::size_t LiteralRebuild(const Input& in, const std::string& preserve) {
-  std::vector<std::string> items = testing::LiteralCorrelateListviews(
-      {in.sources, in.destinations, preserve, true, PathStyle::Posix});
-  Copy::RawItemsToSummaryItems(items);
+  const Copy::PlanInputs inputs{in.sources, in.destinations, preserve, true, PathStyle::Posix};
+  std::vector<std::string> items = testing::LiteralCorrelateListviews(inputs);
+  Copy::RawItemsToSummaryItems(inputs, items);
   return Copy::SummaryText(items).size();
 }
 

@@ -1,6 +1,6 @@
 // The plan builder on any lists and levels text: the fast build gives what the literal
-// one gives, the summary items are the raw items turned, and each item is taken apart
-// into its own source and planned destination.
+// one gives, the summary items are the raw items turned, each item is taken apart into
+// its own source and planned destination, and no kept level is "." or "..".
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -31,25 +31,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> raw = Copy::CorrelateListviews(inputs);
   FUZZ_REQUIRE(raw.size() == sources.size() * destinations.size());
   FUZZ_REQUIRE(raw == testing::LiteralCorrelateListviews(inputs));
-  Copy::RawItemsToSummaryItems(raw);
+  Copy::RawItemsToSummaryItems(inputs, raw);
   Copy::SummarySplits splits;
   const std::vector<std::string> items = Copy::SummaryItems(inputs, &splits);
   FUZZ_REQUIRE(items == raw);
 
-  // An item whose entries hold no separator token splits into its own source, whatever
-  // the names hold.
-  const std::string core = "agksdfjmySEPERATZZZ";
+  // Every item is taken apart into its own source and planned destination, whatever the
+  // names hold, and no kept level is "." or "..".
+  const std::vector<Copy::PlannedCopy> pairs = Copy::PlannedCopies(inputs);
+  FUZZ_REQUIRE(pairs.size() == items.size());
+  const char sep = Separator(style);
   for (std::size_t k = 0; k < items.size(); ++k) {
-    const std::string& source = sources[k / destinations.size()];
-    const std::string& destination = destinations[k % destinations.size()];
-    if (source.find(core) != std::string::npos || destination.find(core) != std::string::npos)
-      continue;
     const auto split = splits.find(k);
     const Copy::PlannedCopy planned = split == splits.end()
                                           ? Copy::SplitSummaryItem(items[k])
                                           : Copy::SplitSummaryItem(items[k], split->second);
-    FUZZ_REQUIRE(planned.source == source);
+    FUZZ_REQUIRE(planned.source == sources[k / destinations.size()]);
+    FUZZ_REQUIRE(planned.source == pairs[k].source);
+    FUZZ_REQUIRE(planned.destination == pairs[k].destination);
     FUZZ_REQUIRE(planned.source + Copy::kWillBeCopiedTo + planned.destination == items[k]);
+    const std::string prefix = Copy::LevelPrefix(planned.source, 1e9, style);
+    for (const char* dots : {".", ".."}) {
+      const std::string level = std::string(1, sep) + dots + sep;
+      FUZZ_REQUIRE(prefix.find(level) == std::string::npos);
+    }
   }
 
   // The levels text reading never fails and agrees with itself.

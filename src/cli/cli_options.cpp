@@ -37,7 +37,9 @@ and may be pipes, as in -S <(find ...).
 
 Levels are counted in the path as written: the first name of a path is never kept (for
 an absolute path it is the empty name before the first /), so write ./docs/a.txt rather
-than docs/a.txt to keep docs.
+than docs/a.txt to keep docs. The names after it are read with . and .. resolved: a ..
+takes the name before it away, one with no name before it is dropped, so a planned copy
+never climbs out of its destination folder.
 
 The plan goes to standard output, one planned copy per line:
   SOURCE will be copied to PLANNED-DESTINATION

@@ -1,11 +1,14 @@
 #include "copy/copy_plan.h"
 
-#include <cstring>
+#include <algorithm>
+#include <cerrno>
+#include <iterator>
 #include <memory>
 #include <string_view>
 
 #include "copy/preserve_count.h"
 #include "copy/used_destinations.h"
+#include "core/errors.h"
 #include "fs/path_helpers.h"
 
 namespace duplora::Copy {
@@ -18,13 +21,26 @@ std::string LevelPrefix(const std::string& source, double preserve, PathStyle st
   std::string prefix(1, sep);
   if (first == std::string::npos || first == last)
     return prefix;
+  // The names are resolved lexically, so no kept level is "." or "..": a ".." cancels the
+  // nearest folder name before it (with the empty names after that one), and one with no
+  // folder name before it to cancel is no level.
   std::vector<std::string_view> folders;
   std::string_view view(source);
   std::size_t start = first + 1;
   while (start <= last) {
     const auto at = view.find(sep, start);
-    folders.push_back(view.substr(start, at - start));
+    const std::string_view name = view.substr(start, at - start);
     start = at + 1;
+    if (name == ".")
+      continue;
+    if (name == "..") {
+      const auto named = std::find_if(folders.rbegin(), folders.rend(),
+                                      [](std::string_view folder) { return !folder.empty(); });
+      if (named != folders.rend())
+        folders.erase(std::prev(named.base()), folders.end());
+      continue;
+    }
+    folders.push_back(name);
   }
   std::size_t keep = folders.size();
   for (std::size_t kept = 0; kept < folders.size(); ++kept) {
@@ -57,8 +73,6 @@ std::string PlannedFolder(const std::string& destination, const std::string& lev
 
 namespace {
 
-// The text that every separator token holds, and that no path separator interrupts.
-constexpr std::string_view kTokenCore = "agksdfjmySEPERATZZZ";
 // The joining text without its blanks: every further joining text in an item, even one
 // that begins in the source's last characters, holds it inside an entry's own text.
 constexpr std::string_view kJoinerCore = "will be copied to";
@@ -105,29 +119,6 @@ std::string Joined(const std::string& source, std::string_view joiner, const std
   return item;
 }
 
-// A raw item with every separator token turned into the joining text, as
-// RawItemsToSummaryItems makes it. `split` comes in as the place of the item's own
-// separator in the raw text and goes out as the place of its joining text, or npos when a
-// token that began earlier took part of it.
-std::string TurnTokens(const std::string& raw, std::size_t& split) {
-  const std::string_view from(kRawSeparator);
-  const std::string_view to(kWillBeCopiedTo);
-  const std::size_t own = split;
-  split = std::string::npos;
-  std::string out;
-  out.reserve(raw.size());
-  std::size_t start = 0;
-  for (auto at = raw.find(from); at != std::string::npos; at = raw.find(from, start)) {
-    out.append(raw, start, at - start);
-    if (at == own)
-      split = out.size();
-    out.append(to);
-    start = at + from.size();
-  }
-  out.append(raw, start);
-  return out;
-}
-
 }  // namespace
 
 std::vector<std::string> CorrelateListviews(const PlanInputs& in) {
@@ -159,19 +150,13 @@ void SummaryItems(const PlanInputs& in, std::vector<std::string>& items, Summary
       items.emplace_back();
     return items[next++];
   };
-  // A raw item holds the separator token just once unless a source or a destination entry
-  // holds its core text; only such pairs need the token turned afterwards. An item holds
-  // the joining text elsewhere than after its source only when an entry holds the
-  // joiner's core (a planned destination is made of a destination entry and parts of the
-  // source), or a token turned into it.
-  std::vector<bool> destination_has_core;
+  // The item holds the joining text elsewhere than after its source only when an entry
+  // holds the joiner's core: a planned destination is made of a destination entry and
+  // parts of the source.
   std::vector<bool> destination_has_joiner;
-  for (const auto& destination : in.destinations) {
-    destination_has_core.push_back(destination.find(kTokenCore) != std::string::npos);
+  for (const auto& destination : in.destinations)
     destination_has_joiner.push_back(destination.find(kJoinerCore) != std::string::npos);
-  }
   const std::string* last_source = nullptr;
-  bool source_has_core = false;
   bool source_has_joiner = false;
   // Should the build fail halfway, items keeps only what this build made.
   struct KeepMade {
@@ -183,19 +168,12 @@ void SummaryItems(const PlanInputs& in, std::vector<std::string>& items, Summary
                     const std::string& name) {
     if (&source != last_source) {
       last_source = &source;
-      source_has_core = source.find(kTokenCore) != std::string::npos;
       source_has_joiner = source.find(kJoinerCore) != std::string::npos;
     }
     std::string& item = slot();
-    std::size_t split = source.size();
-    if (source_has_core || destination_has_core[d]) {
-      item = TurnTokens(Joined(source, kRawSeparator, folder, name), split);
-    } else {
-      item.assign(source).append(kWillBeCopiedTo).append(folder).append(name);
-    }
-    if (splits != nullptr && split != std::string::npos &&
-        (source_has_joiner || destination_has_joiner[d] || source_has_core ||
-         destination_has_core[d])) {
+    item.assign(source).append(kWillBeCopiedTo).append(folder).append(name);
+    const std::size_t split = source.size();
+    if (splits != nullptr && (source_has_joiner || destination_has_joiner[d])) {
       if (item.find(kWillBeCopiedTo) != split ||
           item.find(kWillBeCopiedTo, split + 1) != std::string::npos) {
         splits->emplace(next - 1, split);
@@ -217,23 +195,17 @@ std::vector<PlannedCopy> PlannedCopies(const PlanInputs& in) {
   return pairs;
 }
 
-void RawItemsToSummaryItems(std::vector<std::string>& items) {
+void RawItemsToSummaryItems(const PlanInputs& in, std::vector<std::string>& items) {
   const std::string_view from(kRawSeparator);
   const std::string_view to(kWillBeCopiedTo);
-  for (auto& item : items) {
-    auto at = item.find(from);
-    if (at == std::string::npos)
-      continue;
-    std::string out;
-    out.reserve(item.size() + to.size() - from.size());
-    std::size_t start = 0;
-    while (at != std::string::npos) {
-      out.append(item, start, at - start).append(to);
-      start = at + from.size();
-      at = item.find(from, start);
-    }
-    out.append(item, start);
-    item = std::move(out);
+  if (items.size() != in.sources.size() * in.destinations.size())
+    throw SystemError(EINVAL);
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    std::string& item = items[k];
+    const std::size_t split = in.sources[k / in.destinations.size()].size();
+    if (split > item.size() || item.compare(split, from.size(), from) != 0)
+      throw SystemError(EINVAL);
+    item.replace(split, from.size(), to);
   }
 }
 

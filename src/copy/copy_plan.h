@@ -40,6 +40,10 @@ std::vector<std::string> CorrelateListviews(const PlanInputs& inputs);
 
 // The level prefix of a source: a separator, the kept folder names each followed by a
 // separator. A preserve value that is not a whole number from 0 up keeps every folder name.
+// The folder names are those between the first and the last separator after "." and ".."
+// are resolved lexically: "." is dropped, ".." cancels the folder name before it, and a
+// ".." with none before it is dropped too, so no kept level is "." or ".." and a planned
+// destination always lies below its destination folder.
 std::string LevelPrefix(const std::string& source, double preserve, PathStyle style);
 
 // The planned folder for a destination entry and a level prefix; it ends with a separator.
@@ -50,11 +54,11 @@ std::string PlannedFolder(const std::string& destination, const std::string& lev
 // whose text holds kWillBeCopiedTo more than once because a name holds it.
 using SummarySplits = std::unordered_map<std::size_t, std::size_t>;
 
-// The summary item texts of the plan, source + kWillBeCopiedTo + planned destination:
-// the raw items after RawItemsToSummaryItems, made without the raw step. With `splits`,
-// the items that a split at the first kWillBeCopiedTo would take apart wrongly are
-// recorded there, so that the run copies each pair as planned (SplitSummaryItem with the
-// source length).
+// The summary item texts of the plan, source + kWillBeCopiedTo + planned destination,
+// every name with its own bytes: the raw items after RawItemsToSummaryItems, made without
+// the raw step. With `splits`, the items that a split at the first kWillBeCopiedTo would
+// take apart wrongly are recorded there, so that the run copies each pair as planned
+// (SplitSummaryItem with the source length).
 std::vector<std::string> SummaryItems(const PlanInputs& inputs, SummarySplits* splits = nullptr);
 // The same into items, whose texts are overwritten in place (their memory reused) and
 // which ends up with one text per pair.
@@ -66,9 +70,11 @@ void SummaryItems(const PlanInputs& inputs, std::vector<std::string>& items,
 // carried out as planned.
 std::vector<PlannedCopy> PlannedCopies(const PlanInputs& inputs);
 
-// Turns raw items into summary item texts in place: every kRawSeparator becomes
-// kWillBeCopiedTo.
-void RawItemsToSummaryItems(std::vector<std::string>& items);
+// Turns the raw items of the plan of `inputs` into summary item texts in place: the
+// kRawSeparator that the plan put after each item's source becomes kWillBeCopiedTo, and a
+// name that holds the separator's text keeps it. Throws the error EINVAL for items that
+// are not that plan's.
+void RawItemsToSummaryItems(const PlanInputs& inputs, std::vector<std::string>& items);
 
 // The summary text: every item text followed by CR LF.
 std::string SummaryText(const std::vector<std::string>& items);

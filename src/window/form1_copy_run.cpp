@@ -86,9 +86,14 @@ void Form1::PushButton2_Click() {
     }
     trap.Step(step::kItemYield, [&] { ui().DoEvents(); });
     trap.Step(step::kCopy, [&] {
-      // An item whose names hold the joining text is taken apart where the plan put it.
+      // The item is read again after the event pass, its text together with where its
+      // source ends: a rebuild meanwhile replaced both, and one summary's text taken apart
+      // by another's record names a destination that no plan holds. An item whose names
+      // hold the joining text is taken apart where the plan put it.
+      if (k > list_view3_->Count())
+        return;
       const Copy::PlannedCopy planned =
-          summary_plan_->Planned(static_cast<std::size_t>(k - 1), item_text);
+          summary_plan_->Planned(static_cast<std::size_t>(k - 1), list_view3_->Item(k));
       Copy::ItemOutcome outcome = Copy::CopyPlannedItem(planned, hooks);
       if (!outcome.copied)
         not_copied.push_back(std::move(outcome));

@@ -16,7 +16,9 @@ class SummaryPlan {
   Copy::SummarySplits& splits() { return splits_; }
   void Clear() { splits_.clear(); }
 
-  // The planned copy of the summary item at `index` (from 0) whose text is `item_text`.
+  // The planned copy of the summary item at `index` (from 0) whose text is `item_text`,
+  // read from the summary as it stands now: the record belongs to one rebuild, so a text
+  // read before an event pass may meet the record of another.
   Copy::PlannedCopy Planned(std::size_t index, const std::string& item_text) const {
     const auto split = splits_.find(index);
     return split == splits_.end() ? Copy::SplitSummaryItem(item_text)

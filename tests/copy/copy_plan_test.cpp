@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "copy/copy_item.h"
+#include "core/errors.h"
 #include "support/literal_plan.h"
 
 namespace duplora::Copy {
@@ -217,13 +219,109 @@ TEST(CopyPlan, PlannedDestinationsInBothStyles) {
   }
 }
 
+// The components of a path in a style, empty ones included.
+Strings Components(const std::string& path, PathStyle style) {
+  Strings parts;
+  std::size_t start = 0;
+  for (auto at = path.find(Separator(style));; at = path.find(Separator(style), start)) {
+    parts.push_back(path.substr(start, at == std::string::npos ? at : at - start));
+    if (at == std::string::npos)
+      return parts;
+    start = at + 1;
+  }
+}
+
+// Kept levels come from the source path with "." and ".." resolved: a ".." that has no
+// folder name before it to cancel is no level, so the plan never climbs out of a
+// destination folder, and the plan's text shows the resolved levels.
+TEST(CopyPlan, DotNamesAreResolvedBeforeLevelsAreKept) {
+  const auto W = PathStyle::Windows;
+  const auto P = PathStyle::Posix;
+  const std::vector<PlanCase> cases = {
+      {"leading .. of a relative path", P, {"x/../../f"}, {"dest/sub"}, "2", false, {"dest/sub/f"}},
+      {".. above the root", P, {"/../../etc/f"}, {"/t"}, "9", false, {"/t/etc/f"}},
+      {".. cancels the name before it", P, {"/a/b/../c/f"}, {"/t"}, "2", false, {"/t/a/c/f"}},
+      {"count after resolving", P, {"/a/b/c/../f"}, {"/t"}, "1", false, {"/t/b/f"}},
+      {"more .. than names", P, {"/a/../../b/f"}, {"/t"}, "9", false, {"/t/b/f"}},
+      {"relative path of ..", P, {"../../f"}, {"/t"}, "5", false, {"/t/f"}},
+      {"only ..", P, {"/../../../f"}, {"/t/"}, "-1", false, {"/t/f"}},
+      {". is dropped", P, {"/a/./b/./f"}, {"/t"}, "2", false, {"/t/a/b/f"}},
+      {"leading . stays the first name", P, {"./a/f"}, {"/t"}, "1", false, {"/t/a/f"}},
+      {".. takes empty names with it", P, {"/a/b//../f"}, {"/t"}, "9", false, {"/t/a/f"}},
+      {"folder entry", P, {"/a/b/../"}, {"/t"}, "1", false, {"/t/a/"}},
+      {"folder entry of ..", P, {"/a/../"}, {"/t"}, "1", false, {"/t/"}},
+      {"names with dots are names",
+       P,
+       {"/a/.../..b/.c/f"},
+       {"/t"},
+       "3",
+       false,
+       {"/t/.../..b/.c/f"}},
+      {"renaming in the resolved folder",
+       P,
+       {"/a/x/../f", "/a/f"},
+       {"/t"},
+       "1",
+       true,
+       {"/t/a/f", "/t/a/f2.f"}},
+      {"leading .. of a relative path", W, {"x\\..\\..\\f"}, {"D:\\t"}, "2", false, {"D:\\t\\f"}},
+      {".. above the drive", W, {"C:\\..\\..\\w\\f"}, {"D:\\t"}, "9", false, {"D:\\t\\w\\f"}},
+      {".. cancels the name before it",
+       W,
+       {"C:\\a\\b\\..\\c\\f"},
+       {"D:\\t"},
+       "2",
+       false,
+       {"D:\\t\\a\\c\\f"}},
+      {". is dropped", W, {"C:\\a\\.\\b\\f"}, {"D:\\t\\"}, "9", false, {"D:\\t\\a\\b\\f"}},
+      {"network destination",
+       W,
+       {"C:\\..\\a\\f"},
+       {"\\\\srv\\share"},
+       "9",
+       false,
+       {"\\\\srv\\share\\a\\f"}},
+      {"network source",
+       W,
+       {"\\\\srv\\share\\..\\x.txt"},
+       {"D:\\t"},
+       "9",
+       false,
+       {"D:\\t\\srv\\x.txt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE((c.style == PathStyle::Windows ? "[win] " : "[posix] ") + c.name);
+    const PlanInputs inputs{c.sources, c.destinations, c.preserve, c.duplicates, c.style};
+    EXPECT_EQ(Planned(c.sources, c.destinations, c.preserve, c.duplicates, c.style), c.planned);
+    EXPECT_EQ(CorrelateListviews(inputs), testing::LiteralCorrelateListviews(inputs));
+    const Strings items = SummaryItems(inputs);
+    const std::vector<PlannedCopy> pairs = PlannedCopies(inputs);
+    ASSERT_EQ(items.size(), c.planned.size());
+    ASSERT_EQ(pairs.size(), c.planned.size());
+    for (std::size_t k = 0; k < items.size(); ++k) {
+      const std::string& source = c.sources[k / c.destinations.size()];
+      EXPECT_EQ(items[k], source + kWillBeCopiedTo + c.planned[k]);
+      EXPECT_EQ(pairs[k].source, source);
+      EXPECT_EQ(pairs[k].destination, c.planned[k]);
+      // Below the destination folder no name is "." or "..".
+      const Strings folder = Components(c.destinations[k % c.destinations.size()], c.style);
+      const Strings planned = Components(c.planned[k], c.style);
+      for (std::size_t i = folder.size(); i < planned.size(); ++i) {
+        EXPECT_NE(planned[i], ".");
+        EXPECT_NE(planned[i], "..");
+      }
+    }
+  }
+}
+
 TEST(CopyPlan, SourceMajorItemsAndSummaryText) {
   const Strings sources = {"C:\\s1.txt", "C:\\s2.txt", "C:\\s3.txt"};
   const Strings destinations = {"D:\\d1", "D:\\d2"};
-  Strings items = CorrelateListviews({sources, destinations, "0", false, PathStyle::Windows});
+  const PlanInputs inputs{sources, destinations, "0", false, PathStyle::Windows};
+  Strings items = CorrelateListviews(inputs);
   ASSERT_EQ(items.size(), 6u);
   EXPECT_EQ(items[0], "C:\\s1.txt|agksdfjmySEPERATZZZ|D:\\d1\\s1.txt");
-  RawItemsToSummaryItems(items);
+  RawItemsToSummaryItems(inputs, items);
   EXPECT_EQ(items, (Strings{
                        "C:\\s1.txt will be copied to D:\\d1\\s1.txt",
                        "C:\\s1.txt will be copied to D:\\d2\\s1.txt",
@@ -253,13 +351,91 @@ TEST(CopyPlan, ItemsAndTextWrittenOverEarlierOnes) {
   }
 }
 
-TEST(CopyPlan, EveryRawSeparatorBecomesTheJoiningText) {
-  // A source whose name holds the separator token is turned with the rest.
-  Strings items =
-      CorrelateListviews({{"/a/x|agksdfjmySEPERATZZZ|y"}, {"/t"}, "0", false, PathStyle::Posix});
-  RawItemsToSummaryItems(items);
-  EXPECT_EQ(items,
-            (Strings{"/a/x will be copied to y will be copied to /t/x will be copied to y"}));
+// Only the separator the plan put between source and planned destination becomes the
+// joining text: names holding the separator's text or the joining text keep their bytes,
+// and each item is taken apart into the pair that was planned.
+TEST(CopyPlan, NamesKeepTheirBytesAndOnlyThePlansSeparatorIsTurned) {
+  const std::string token = kRawSeparator;
+  const std::string j = kWillBeCopiedTo;
+  struct Case {
+    std::string name;
+    Strings sources;
+    Strings destinations;
+    std::string preserve;
+    Strings planned;
+    bool split_recorded;  // the item holds the joining text elsewhere too
+  };
+  const std::vector<Case> cases = {
+      {"token in a source name",
+       {"/a/x" + token + "y"},
+       {"/t"},
+       "0",
+       {"/t/x" + token + "y"},
+       false},
+      {"token in a destination folder",
+       {"/a/f.txt"},
+       {"/w/tok" + token + "dir"},
+       "0",
+       {"/w/tok" + token + "dir/f.txt"},
+       false},
+      {"token in a kept level",
+       {"/a/l" + token + "m/f.txt"},
+       {"/t"},
+       "1",
+       {"/t/l" + token + "m/f.txt"},
+       false},
+      {"token's text ending where the separator begins",
+       {"/a/e|agksdfjmySEPERATZZZ"},
+       {"/t"},
+       "0",
+       {"/t/e|agksdfjmySEPERATZZZ"},
+       false},
+      {"token and joining text together",
+       {"/a/p" + token + "q" + j + "r"},
+       {"/d" + j + "e" + token},
+       "0",
+       {"/d" + j + "e" + token + "/p" + token + "q" + j + "r"},
+       true},
+      {"ordinary names", {"/a/1.txt"}, {"/t", "/u"}, "1", {"/t/a/1.txt", "/u/a/1.txt"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PlanInputs inputs{c.sources, c.destinations, c.preserve, false, PathStyle::Posix};
+    const std::vector<PlannedCopy> pairs = PlannedCopies(inputs);
+    SummarySplits splits;
+    const Strings items = SummaryItems(inputs, &splits);
+    Strings raw = CorrelateListviews(inputs);
+    ASSERT_EQ(items.size(), c.planned.size());
+    ASSERT_EQ(pairs.size(), c.planned.size());
+    EXPECT_EQ(splits.size(), c.split_recorded ? items.size() : 0u);
+    for (std::size_t k = 0; k < items.size(); ++k) {
+      const std::string& source = c.sources[k / c.destinations.size()];
+      EXPECT_EQ(raw[k], source + token + c.planned[k]);
+      EXPECT_EQ(items[k], source + j + c.planned[k]);
+      EXPECT_EQ(pairs[k].source, source);
+      EXPECT_EQ(pairs[k].destination, c.planned[k]);
+      const auto split = splits.find(k);
+      const PlannedCopy taken = split == splits.end() ? SplitSummaryItem(items[k])
+                                                      : SplitSummaryItem(items[k], split->second);
+      EXPECT_EQ(taken.source, source);
+      EXPECT_EQ(taken.destination, c.planned[k]);
+    }
+    RawItemsToSummaryItems(inputs, raw);
+    EXPECT_EQ(raw, items);
+  }
+}
+
+TEST(CopyPlan, RawItemsOfAnotherPlanAreRefused) {
+  const Strings sources = {"/a/1.txt", "/a/22.txt"};
+  const Strings destinations = {"/t"};
+  const PlanInputs inputs{sources, destinations, "0", false, PathStyle::Posix};
+  Strings raw = CorrelateListviews(inputs);
+  Strings swapped = {raw[1], raw[0]};
+  EXPECT_THROW(RawItemsToSummaryItems(inputs, swapped), AppError);
+  Strings fewer = {raw[0]};
+  EXPECT_THROW(RawItemsToSummaryItems(inputs, fewer), AppError);
+  Strings empty_items = {"", ""};
+  EXPECT_THROW(RawItemsToSummaryItems(inputs, empty_items), AppError);
 }
 
 TEST(CopyPlan, EmptyListsGiveAnEmptyPlan) {
@@ -277,7 +453,8 @@ TEST(CopyPlan, FastDuplicateSearchMatchesTheLinearOne) {
                          "A.doc",    "a2.doc", "README", "README2.README",
                          ".profile", "x.",     "x2.",    "report.final.doc",
                          ""};
-  const Strings folders = {"/a/", "/b/", "/a/b/", "/c/d/e/", "/b//", "/"};
+  const Strings folders = {"/a/", "/b/",      "/a/b/", "/c/d/e/", "/b//",
+                           "/",   "/a/../b/", "/../",  "/./c/../"};
   for (int round = 0; round < 3; ++round) {
     for (const PathStyle style : {PathStyle::Posix, PathStyle::Windows}) {
       const char sep = Separator(style);
@@ -303,7 +480,7 @@ TEST(CopyPlan, FastDuplicateSearchMatchesTheLinearOne) {
       SCOPED_TRACE("round " + std::to_string(round) + " preserve " + preserve);
       Strings raw = CorrelateListviews(inputs);
       EXPECT_EQ(raw, testing::LiteralCorrelateListviews(inputs));
-      RawItemsToSummaryItems(raw);
+      RawItemsToSummaryItems(inputs, raw);
       EXPECT_EQ(SummaryItems(inputs), raw);
     }
   }

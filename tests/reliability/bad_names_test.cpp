@@ -132,8 +132,8 @@ TEST(BadNames, ItemsWhoseNamesHoldTheJoiningTextAreTakenApartAsPlanned) {
   const std::vector<Case> cases = {
       {"/s/plain.txt", "/s/plain.txt", "/d" + j + "e/plain.txt"},
       {"/s/x" + j + "y", "/s/x" + j + "y", "/d" + j + "e/x" + j + "y"},
-      // The raw separator's text inside a name is turned like the separator itself.
-      {"/s/a" + token + "b", "/s/a" + j + "b", "/d" + j + "e/a" + j + "b"},
+      // The raw separator's text inside a name is kept as it is.
+      {"/s/a" + token + "b", "/s/a" + token + "b", "/d" + j + "e/a" + token + "b"},
       // A name ending with the joining text but its last blank: the item's first joining
       // text begins inside the source.
       {"/s/n will be copied to", "/s/n will be copied to", "/d" + j + "e/n will be copied to"},
@@ -153,9 +153,11 @@ TEST(BadNames, ItemsWhoseNamesHoldTheJoiningTextAreTakenApartAsPlanned) {
     EXPECT_EQ(planned.source, cases[k].source_part);
     EXPECT_EQ(planned.destination, cases[k].destination_part);
   }
-  // Without such names nothing is recorded.
+  // Without such names nothing is recorded: the separator's text in a name is no joining
+  // text.
   Copy::SummaryItems({sources, {"/d"}, "0", false, PathStyle::Posix}, &splits);
-  EXPECT_EQ(splits.size(), 3u);
+  EXPECT_EQ(splits.size(), 2u);
+  EXPECT_EQ(splits.count(2), 0u);
   Copy::SummaryItems({{"/s/plain.txt"}, {"/d"}, "0", false, PathStyle::Posix}, &splits);
   EXPECT_TRUE(splits.empty());
 }

@@ -24,12 +24,28 @@ std::vector<std::string> LiteralCorrelateListviews(const Copy::PlanInputs& in) {
       start = at + 1;
     }
     const std::size_t n = c.size() - 1;
+    // The folder names c1 .. cN-1 resolved lexically: "." goes, ".." takes the last name
+    // before it away with the empty names after that one, or goes when there is none.
+    std::vector<std::string> levels;
+    for (std::size_t m = 1; m < n; ++m) {
+      if (c[m] == ".")
+        continue;
+      if (c[m] == "..") {
+        std::size_t named = levels.size();
+        while (named > 0 && levels[named - 1].empty())
+          --named;
+        if (named > 0)
+          levels.resize(named - 1);
+        continue;
+      }
+      levels.push_back(c[m]);
+    }
     std::string prefix(1, sep);
     int kept = 0;
-    for (std::size_t m = n - 1; m >= 1 && m < n; --m) {
+    for (std::size_t m = levels.size(); m >= 1; --m) {
       if (Copy::LeadingNumber(in.preserve_text) == kept)
         break;
-      prefix = std::string(1, sep) + c[m] + prefix;
+      prefix = std::string(1, sep) + levels[m - 1] + prefix;
       ++kept;
     }
     for (const auto& dst : in.destinations) {

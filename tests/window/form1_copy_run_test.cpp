@@ -10,6 +10,7 @@
 
 #include "core/app_title.h"
 #include "core/errors.h"
+#include "support/fault_tools.h"
 #include "support/temp_dir.h"
 #include "window/form1_copy_window.h"
 
@@ -124,10 +125,11 @@ TEST_F(Form1CopyRun, LaterItemsAreReadFromTheSummaryAsItStands) {
   };
   Start();
   EXPECT_TRUE(changed);
-  EXPECT_EQ(ReadFile(tmp / "t/a.txt"), "a");  // the item in progress was read before
+  // The item whose event pass rebuilt the summary is read after it: item 1 is now c to u.
+  EXPECT_EQ(ReadFile(tmp / "u/c.txt"), "c");
   struct stat st;
-  EXPECT_NE(::stat((tmp / "t/b.txt").c_str(), &st), 0);  // items 2 and 3 are gone
-  EXPECT_NE(::stat((tmp / "u/c.txt").c_str(), &st), 0);
+  EXPECT_NE(::stat((tmp / "t").c_str(), &st), 0);  // items 2 and 3 are gone
+  EXPECT_EQ(testing::Names(tmp / "u"), (std::vector<std::string>{"c.txt"}));
   EXPECT_EQ(h.ui.MessageTexts(), (std::vector<std::string>{"Done."}));
 }
 
