@@ -46,10 +46,10 @@ FileCopyResult CopyFileAt(const std::string& source, int folder_fd, const std::s
 // The folder part of a path ("." without a separator, "/" for a top-level name).
 std::string ParentFolder(const std::string& path);
 
-// A path for a new temporary entry in the folder: a short name of its own, so a
+// A name for a new temporary entry beside a destination: a short name of its own, so a
 // destination name of any allowed length still fits beside it. Its creator must use
 // O_EXCL (or the like) and try another name when it exists.
-std::string NewTemporaryPath(const std::string& folder);
+std::string NewTemporaryName();
 
 // True when the name is one of the temporary files CopyFileChecked makes.
 bool IsCopyTemporaryName(const std::string& name);
