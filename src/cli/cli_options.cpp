@@ -49,8 +49,12 @@ bits and times taken from the source. With --jobs above 1, copies to different p
 at the same time; copies that meet (the same destination, or one copy's source another's
 destination) keep plan order, so the outcome is that of a run in plan order.
 
-Every item not copied is reported on standard error as
+A folder is merged into its destination without following any symbolic link below it:
+a subfolder found there as a link is left out, and so is one that is a folder of the
+source under another name (a bind mount). Every item not copied is reported on standard
+error as
   duplora-cli: DESTINATION: REASON
+where DESTINATION is the subfolder left out, when that is the reason.
 
 Exit status: 0 when every item was copied (or the plan printed), 1 when some items were
 not copied, 2 for a usage error (an unknown option, a missing argument, no source or no

@@ -85,7 +85,7 @@ int CopyPlan(const std::vector<Copy::PlannedCopy>& items, const Options& options
     if (outcome.copied)
       return;
     progress.Interrupt();
-    Complain(outcome.destination, outcome.reason);
+    Complain(outcome.ReportedPath(), outcome.reason);
   };
   const unsigned jobs = options.jobs > 0 ? options.jobs : Processors();
   const std::size_t not_copied = Copy::RunPlannedCopies(items, jobs, hooks);

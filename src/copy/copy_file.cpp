@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
+#include <utility>
 
 #include "copy/copy_data.h"
 #include "copy/temporary_file.h"
@@ -48,6 +50,89 @@ int RenameIntoPlace(int dir_fd, const std::string& temporary, const std::string&
   return 0;
 }
 
+// Why a source that is not a regular file is not copied.
+FileCopyResult WrongType(mode_t mode) {
+  return S_ISDIR(mode) ? Failed(EISDIR) : Failed(Text::kNotRegularFile);
+}
+
+// The source as a copy reads it: open, with the file's state taken through the open
+// descriptor; or no descriptor and the reason.
+struct OpenedSource {
+  FileDescriptor fd;
+  struct stat st {};
+  FileCopyResult failure;
+};
+
+OpenedSource OpenSource(const std::string& source) {
+  OpenedSource opened;
+  if (source.find('\0') != std::string::npos) {
+    opened.failure = SourceFailed(ENOENT);
+    return opened;
+  }
+  // Only a regular file is opened: opening a device can have effects of its own.
+  if (::stat(source.c_str(), &opened.st) != 0) {
+    opened.failure = SourceFailed(errno);
+    return opened;
+  }
+  if (!S_ISREG(opened.st.st_mode)) {
+    opened.failure = WrongType(opened.st.st_mode);
+    return opened;
+  }
+  // O_NONBLOCK: should a named pipe take the file's place meanwhile, the open does not
+  // wait for a writer.
+  FileDescriptor fd(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!fd) {
+    opened.failure = SourceFailed(errno);
+    return opened;
+  }
+  if (::fstat(fd.get(), &opened.st) != 0) {
+    opened.failure = Failed(errno);
+    return opened;
+  }
+  if (!S_ISREG(opened.st.st_mode)) {
+    opened.failure = WrongType(opened.st.st_mode);
+    return opened;
+  }
+  opened.fd = std::move(fd);
+  return opened;
+}
+
+bool IsSame(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Fills a new temporary file in the folder with the source's bytes, permission bits and
+// times, then puts it in place with `rename` (which answers 0 or an errno). On any failure
+// the temporary file is removed and the destination stays as it was.
+FileCopyResult FillAndRename(const OpenedSource& in, int folder, const std::string& name,
+                             const CopyYield& yield,
+                             const std::function<int(const std::string&)>& rename) {
+  std::string temporary;
+  FileDescriptor out = CreateTemporaryFor(folder, name, temporary);
+  if (!out)
+    return Failed(errno);
+
+  const struct stat& from = in.st;
+  const DataCopyResult data = CopyData(in.fd.get(), out.get(), from, yield);
+  int err = data.error;
+  if (err == 0 && !data.source_changed && ::fchmod(out.get(), from.st_mode & 0777) != 0)
+    err = errno;
+  if (err == 0 && !data.source_changed) {
+    const timespec times[2] = {from.st_atim, from.st_mtim};
+    if (::futimens(out.get(), times) != 0)
+      err = errno;
+  }
+  if (const int close_err = out.Close(); err == 0)
+    err = close_err;
+  if (err == 0 && !data.source_changed)
+    err = rename(temporary);
+  if (err != 0 || data.source_changed) {
+    ::unlinkat(folder, temporary.c_str(), 0);
+    return err != 0 ? Failed(err) : Failed(Text::kSourceChanged);
+  }
+  return {true, {}};
+}
+
 }  // namespace
 
 std::string ParentFolder(const std::string& path) {
@@ -64,33 +149,13 @@ FileCopyResult CopyFileChecked(const std::string& source, const std::string& des
   // The system reads a path only up to a NUL byte: such a path names another file.
   if (destination.find('\0') != std::string::npos)
     return Failed(EINVAL);
-  if (source.find('\0') != std::string::npos)
-    return SourceFailed(ENOENT);
-  // Only a regular file is opened: opening a device can have effects of its own.
-  struct stat from;
-  if (::stat(source.c_str(), &from) != 0)
-    return SourceFailed(errno);
-  if (S_ISDIR(from.st_mode))
-    return Failed(EISDIR);
-  if (!S_ISREG(from.st_mode))
-    return Failed(Text::kNotRegularFile);
-  // O_NONBLOCK: should a named pipe take the file's place meanwhile, the open does not
-  // wait for a writer.
-  const FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!in)
-    return SourceFailed(errno);
-  if (::fstat(in.get(), &from) != 0)
-    return Failed(errno);
-  if (S_ISDIR(from.st_mode))
-    return Failed(EISDIR);
-  if (!S_ISREG(from.st_mode))
-    return Failed(Text::kNotRegularFile);
+  OpenedSource in = OpenSource(source);
+  if (!in.fd)
+    return in.failure;
 
   struct stat to;
-  if (::stat(destination.c_str(), &to) == 0 && to.st_dev == from.st_dev &&
-      to.st_ino == from.st_ino) {
+  if (::stat(destination.c_str(), &to) == 0 && IsSame(to, in.st))
     return Failed(Text::kSameFile);
-  }
   if (fail_if_exists && ::lstat(destination.c_str(), &to) == 0)
     return Failed(EEXIST);
 
@@ -104,29 +169,23 @@ FileCopyResult CopyFileChecked(const std::string& source, const std::string& des
       ::open(ParentFolder(destination).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!folder)
     return Failed(errno);
-  std::string temporary;
-  FileDescriptor out = CreateTemporaryFor(folder.get(), name, temporary);
-  if (!out)
-    return Failed(errno);
+  return FillAndRename(in, folder.get(), name, yield, [&](const std::string& temporary) {
+    return RenameIntoPlace(folder.get(), temporary, destination, fail_if_exists);
+  });
+}
 
-  const DataCopyResult data = CopyData(in.get(), out.get(), from, yield);
-  int err = data.error;
-  if (err == 0 && !data.source_changed && ::fchmod(out.get(), from.st_mode & 0777) != 0)
-    err = errno;
-  if (err == 0 && !data.source_changed) {
-    const timespec times[2] = {from.st_atim, from.st_mtim};
-    if (::futimens(out.get(), times) != 0)
-      err = errno;
-  }
-  if (const int close_err = out.Close(); err == 0)
-    err = close_err;
-  if (err == 0 && !data.source_changed)
-    err = RenameIntoPlace(folder.get(), temporary, destination, fail_if_exists);
-  if (err != 0 || data.source_changed) {
-    ::unlinkat(folder.get(), temporary.c_str(), 0);
-    return err != 0 ? Failed(err) : Failed(Text::kSourceChanged);
-  }
-  return {true, {}};
+FileCopyResult CopyFileAt(const std::string& source, int folder_fd, const std::string& name,
+                          const CopyYield& yield) {
+  OpenedSource in = OpenSource(source);
+  if (!in.fd)
+    return in.failure;
+  // The name itself, not what a link there leads to: a link is replaced, not followed.
+  struct stat to;
+  if (::fstatat(folder_fd, name.c_str(), &to, AT_SYMLINK_NOFOLLOW) == 0 && IsSame(to, in.st))
+    return Failed(Text::kSameFile);
+  return FillAndRename(in, folder_fd, name, yield, [&](const std::string& temporary) {
+    return ::renameat(folder_fd, temporary.c_str(), folder_fd, name.c_str()) == 0 ? 0 : errno;
+  });
 }
 
 }  // namespace duplora::Copy

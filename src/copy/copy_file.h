@@ -35,13 +35,21 @@ struct FileCopyResult {
 FileCopyResult CopyFileChecked(const std::string& source, const std::string& destination,
                                bool fail_if_exists = false, const CopyYield& yield = {});
 
+// Copies a regular file, as CopyFileChecked does, to the name in the folder open as
+// folder_fd: the temporary file is made and renamed over the name through that descriptor,
+// so whatever the folder's path leads to meanwhile, the file lands in that folder. An entry
+// at the name that is a symbolic link is replaced by the file, never followed; one that is
+// the source itself (same device and inode) is left alone.
+FileCopyResult CopyFileAt(const std::string& source, int folder_fd, const std::string& name,
+                          const CopyYield& yield = {});
+
 // The folder part of a path ("." without a separator, "/" for a top-level name).
 std::string ParentFolder(const std::string& path);
 
-// A path for a new temporary entry in the folder: a short name of its own, so a
+// A name for a new temporary entry beside a destination: a short name of its own, so a
 // destination name of any allowed length still fits beside it. Its creator must use
 // O_EXCL (or the like) and try another name when it exists.
-std::string NewTemporaryPath(const std::string& folder);
+std::string NewTemporaryName();
 
 // True when the name is one of the temporary files CopyFileChecked makes.
 bool IsCopyTemporaryName(const std::string& name);

@@ -36,9 +36,14 @@ void Report(const ItemHooks& hooks, ItemStage stage, const std::string& descript
 ItemOutcome CopyFolderItem(const PlannedCopy& item, const ItemHooks& hooks) {
   const std::string folder = item.destination.substr(0, item.destination.size() - 1);
   const std::string source = item.source.substr(0, item.source.size() - 1);
-  if (DestinationInsideSource(source.empty() ? "/" : source, folder)) {
+  const std::string source_folder = source.empty() ? "/" : source;
+  if (DestinationInsideSource(source_folder, folder))
     return NotCopied(item.destination, Text::kInsideSource);
-  }
+  // The same again by the identities of every folder of the source tree, so that a
+  // destination reached through a bind mount of a source folder is refused too.
+  const SourceFolders source_folders = SourceFolders::Of(source_folder);
+  if (DestinationInsideFolders(source_folders, folder))
+    return NotCopied(item.destination, Text::kInsideSource);
   std::string last_failure;
   for (int attempts = 0; !Main::IsDirectory(folder) && attempts < kFolderAttempts; ++attempts) {
     // One level only: this fails while the parent folder is missing.
@@ -54,11 +59,13 @@ ItemOutcome CopyFolderItem(const PlannedCopy& item, const ItemHooks& hooks) {
                      last_failure.empty() ? SystemErrorText(ENOENT) : last_failure);
   }
   const FolderCopyResult copied =
-      CopyFolderContents(source.empty() ? "/" : source, folder, hooks.yield);
+      CopyFolderContents(source_folder, folder, source_folders, hooks.yield);
   if (copied.ok())
     return {item.destination, true, {}};
   Report(hooks, ItemStage::kCopyFolder, copied.first_reason);
-  return NotCopied(item.destination, copied.first_reason);
+  ItemOutcome outcome = NotCopied(item.destination, copied.first_reason);
+  outcome.failed_at = copied.first_path;
+  return outcome;
 }
 
 ItemOutcome CopyFileItem(const PlannedCopy& item, const ItemHooks& hooks) {
@@ -138,7 +145,7 @@ std::string RunClosingText(const std::vector<ItemOutcome>& not_copied, std::size
   text += "\r\n\r\n" + std::to_string(not_copied.size()) + " of " + std::to_string(total) +
           Text::kItemsNotCopied;
   for (std::size_t i = 0; i < not_copied.size() && i < kListedFailures; ++i) {
-    text += "\r\n" + not_copied[i].destination + ": " + not_copied[i].reason;
+    text += "\r\n" + not_copied[i].ReportedPath() + ": " + not_copied[i].reason;
   }
   if (not_copied.size() > kListedFailures) {
     text += "\r\nand " + std::to_string(not_copied.size() - kListedFailures) + Text::kAndMore;

@@ -49,13 +49,19 @@ struct ItemOutcome {
   std::string destination;  // as planned
   bool copied = true;
   std::string reason;  // why not: the system's error text or one of the run's reasons
+  // The subfolder below a folder item's destination that the reason is about (one kept
+  // out of the copy); empty when it is about the destination as a whole.
+  std::string failed_at{};
+  // Where a report places the reason: the entry, else the destination.
+  const std::string& ReportedPath() const { return failed_at.empty() ? destination : failed_at; }
 };
 
 // Carries out one planned copy. A file item gets every missing folder of its
 // destination, then the source file is copied over it (CopyFileChecked); a vanished
 // source is left out. A folder item is refused when its destination lies inside its
-// source; otherwise its destination folder is made (10 attempts when its parent is
-// missing) and the source folder's content is merged into it.
+// source, by its path or by the device and inode of any folder of the source tree;
+// otherwise its destination folder is made (10 attempts when its parent is missing) and
+// the source folder's content is merged into it (CopyFolderContents).
 ItemOutcome CopyPlannedItem(const PlannedCopy& item, const ItemHooks& hooks);
 
 // The closing text of a run over total items, given the ones that were not copied:

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,11 +25,44 @@ std::string Join(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
+// A destination folder below the one the copy started in: never through a link.
+FileDescriptor OpenSubfolder(int parent, const std::string& name) {
+  return FileDescriptor(
+      ::openat(parent, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
 class FolderCopier {
  public:
-  explicit FolderCopier(const CopyYield& yield) : yield_(yield) {}
+  FolderCopier(const SourceFolders& source_folders, const CopyYield& yield)
+      : source_folders_(source_folders), yield_(yield) {}
 
-  void Copy(const std::string& source, const std::string& destination) {
+  void CopyInto(const std::string& source, const std::string& destination) {
+    const FileDescriptor folder(::open(destination.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder)
+      return Fail(SystemErrorText(errno));
+    if (source_folders_.HoldsOpen(folder.get()))
+      return Fail(Text::kInsideSource);
+    Copy(source, folder.get(), destination);
+  }
+
+  FolderCopyResult result;
+
+ private:
+  void Fail(const std::string& reason) {
+    if (result.failures++ == 0)
+      result.first_reason = reason;
+  }
+
+  // A destination folder whose subtree is kept out of the copy, reported by its path.
+  void Refuse(const std::string& path, const char* reason) {
+    if (result.failures == 0)
+      result.first_path = path;
+    Fail(reason);
+  }
+
+  // Copies the source folder's entries into the destination folder open as `folder`,
+  // whose path is `destination` (for the reports only).
+  void Copy(const std::string& source, int folder, const std::string& destination) {
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(source.c_str()), ::closedir);
     if (!dir)
       return Fail(SystemErrorText(errno));
@@ -43,19 +77,12 @@ class FolderCopier {
       Fail(SystemErrorText(errno));
     dir.reset();
     for (const auto& [name, type] : entries) {
-      CopyEntry(Join(source, name), Join(destination, name), type);
+      CopyEntry(Join(source, name), folder, name, Join(destination, name), type);
     }
   }
 
-  FolderCopyResult result;
-
- private:
-  void Fail(const std::string& reason) {
-    if (result.failures++ == 0)
-      result.first_reason = reason;
-  }
-
-  void CopyEntry(const std::string& from, const std::string& to, unsigned char type) {
+  void CopyEntry(const std::string& from, int folder, const std::string& name,
+                 const std::string& to, unsigned char type) {
     struct stat st;
     if (type == DT_UNKNOWN) {
       if (::lstat(from.c_str(), &st) != 0)
@@ -67,26 +94,41 @@ class FolderCopier {
     }
     switch (type) {
       case DT_DIR:
-        if (::mkdir(to.c_str(), 0777) != 0 && !(errno == EEXIST && Main::IsDirectory(to))) {
-          return Fail(SystemErrorText(errno));
-        }
-        return Copy(from, to);
+        return CopySubfolder(from, folder, name, to);
       case DT_REG: {
-        const FileCopyResult copied = CopyFileChecked(from, to, false, yield_);
+        const FileCopyResult copied = CopyFileAt(from, folder, name, yield_);
         if (!copied.copied)
           Fail(copied.reason);
         return;
       }
       case DT_LNK:
-        return CopyLink(from, to);
+        return CopyLink(from, folder, name);
       default:
         return Fail(Text::kNotRegularFile);
     }
   }
 
+  void CopySubfolder(const std::string& from, int folder, const std::string& name,
+                     const std::string& to) {
+    if (::mkdirat(folder, name.c_str(), 0777) != 0 && errno != EEXIST)
+      return Fail(SystemErrorText(errno));
+    const FileDescriptor subfolder = OpenSubfolder(folder, name);
+    if (!subfolder) {
+      const int err = errno;
+      struct stat st;
+      if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+        return Refuse(to, Text::kDestinationIsLink);
+      // A file where the folder goes: the name is taken.
+      return Fail(SystemErrorText(err == ENOTDIR ? EEXIST : err));
+    }
+    if (source_folders_.HoldsOpen(subfolder.get()))
+      return Refuse(to, Text::kInsideSource);
+    Copy(from, subfolder.get(), to);
+  }
+
   // Makes the link under a temporary name and renames it over the destination, so an
   // existing file there is replaced whole, as files are.
-  void CopyLink(const std::string& from, const std::string& to) {
+  void CopyLink(const std::string& from, int folder, const std::string& name) {
     std::string target(256, '\0');
     for (;;) {
       const ssize_t n = ::readlink(from.c_str(), target.data(), target.size());
@@ -101,62 +143,44 @@ class FolderCopier {
     std::string temporary;
     int made = -1;
     for (int attempt = 0; attempt < 100 && made != 0; ++attempt) {
-      temporary = NewTemporaryPath(ParentFolder(to));
-      made = ::symlink(target.c_str(), temporary.c_str());
+      temporary = NewTemporaryName();
+      made = ::symlinkat(target.c_str(), folder, temporary.c_str());
       if (made != 0 && errno != EEXIST)
         break;
     }
     if (made != 0)
       return Fail(SystemErrorText(errno));
-    if (::rename(temporary.c_str(), to.c_str()) != 0) {
+    if (::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
       const int err = errno;
-      ::unlink(temporary.c_str());
+      ::unlinkat(folder, temporary.c_str(), 0);
       Fail(SystemErrorText(err));
     }
   }
 
+  const SourceFolders& source_folders_;
   const CopyYield& yield_;
 };
 
-struct Identity {
-  dev_t dev;
-  ino_t ino;
-  bool operator==(const Identity&) const = default;
-};
-
-}  // namespace
-
-FolderCopyResult CopyFolderContents(const std::string& source, const std::string& destination,
-                                    const CopyYield& yield) {
-  FolderCopier copier(yield);
-  copier.Copy(source, destination);
-  return copier.result;
-}
-
-bool DestinationInsideSource(const std::string& source, const std::string& destination) {
-  struct stat st;
-  if (::stat(source.c_str(), &st) != 0)
-    return false;
-  const Identity wanted{st.st_dev, st.st_ino};
-
-  // The deepest level of the destination that exists as a folder; what lies below it does
-  // not exist yet and so cannot be the source.
+// Opens the deepest level of the destination that exists as a folder (what lies below it
+// does not exist yet and so cannot be the source) and offers it and every folder
+// physically above it, through "..", whatever links the path went through, to `found`
+// until it answers true. Answers whether it did.
+bool AnyFolderAbove(const std::string& destination,
+                    const std::function<bool(const struct stat&)>& found) {
   std::string deepest = !destination.empty() && destination[0] == '/' ? "/" : ".";
   for (const auto& level : Main::FolderPathLevels(destination, PathStyle::Posix)) {
     if (!Main::IsDirectory(level))
       break;
     deepest = level;
   }
-  // Walk up through ".." from there: the folders physically above it, whatever links
-  // the path went through.
   FileDescriptor fd(::open(deepest.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!fd)
     return false;
+  struct stat st;
   for (int depth = 0; depth < 4096; ++depth) {
     if (::fstat(fd.get(), &st) != 0)
       return false;
-    const Identity here{st.st_dev, st.st_ino};
-    if (here == wanted)
+    if (found(st))
       return true;
     fd.reset(::openat(fd.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!fd)
@@ -164,10 +188,34 @@ bool DestinationInsideSource(const std::string& source, const std::string& desti
     struct stat up;
     if (::fstat(fd.get(), &up) != 0)
       return false;
-    if (Identity{up.st_dev, up.st_ino} == here)
+    if (up.st_dev == st.st_dev && up.st_ino == st.st_ino)
       return false;  // the root is its own parent
   }
   return false;
+}
+
+}  // namespace
+
+FolderCopyResult CopyFolderContents(const std::string& source, const std::string& destination,
+                                    const SourceFolders& source_folders, const CopyYield& yield) {
+  FolderCopier copier(source_folders, yield);
+  copier.CopyInto(source, destination);
+  return copier.result;
+}
+
+bool DestinationInsideSource(const std::string& source, const std::string& destination) {
+  struct stat wanted;
+  if (::stat(source.c_str(), &wanted) != 0)
+    return false;
+  return AnyFolderAbove(destination, [&](const struct stat& st) {
+    return st.st_dev == wanted.st_dev && st.st_ino == wanted.st_ino;
+  });
+}
+
+bool DestinationInsideFolders(const SourceFolders& source_folders, const std::string& destination) {
+  return AnyFolderAbove(destination, [&](const struct stat& st) {
+    return source_folders.Holds(st.st_dev, st.st_ino);
+  });
 }
 
 }  // namespace duplora::Copy

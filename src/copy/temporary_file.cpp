@@ -81,9 +81,8 @@ bool RemoveIfAbandoned(int dir_fd, const std::string& name) {
 
 }  // namespace
 
-std::string NewTemporaryPath(const std::string& folder) {
-  const std::string name = TemporaryName(NextRandom());
-  return folder == "/" ? "/" + name : folder + "/" + name;
+std::string NewTemporaryName() {
+  return TemporaryName(NextRandom());
 }
 
 bool IsCopyTemporaryName(const std::string& name) {

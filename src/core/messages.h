@@ -91,6 +91,7 @@ inline constexpr const char* kAndMore = " more.";                          // "a
 inline constexpr const char* kSourceNotFound = "source file not found";
 inline constexpr const char* kSameFile = "source and destination are the same file";
 inline constexpr const char* kInsideSource = "destination is inside the source folder";
+inline constexpr const char* kDestinationIsLink = "destination is a symbolic link";
 inline constexpr const char* kNotRegularFile = "source is not a regular file";
 inline constexpr const char* kSourceChanged = "source file changed while it was copied";
 

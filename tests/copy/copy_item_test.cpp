@@ -229,6 +229,12 @@ TEST(CopyRun, ClosingText) {
   EXPECT_EQ(RunClosingText(failed, 5),
             "Done.\r\n\r\n2 of 5 items were not copied:\r\n/t/1.txt: source file not "
             "found\r\n/t/c/: destination is inside the source folder");
+  // A subfolder left out of a folder item is named in its place.
+  ItemOutcome left_out{"/t/c/", false, Text::kDestinationIsLink};
+  left_out.failed_at = "/t/c/sub";
+  EXPECT_EQ(RunClosingText({left_out}, 1),
+            "Done.\r\n\r\n1 of 1 items were not copied:\r\n/t/c/sub: destination is a symbolic "
+            "link");
   failed.clear();
   for (int i = 1; i <= 12; ++i)
     failed.push_back({"/t/" + std::to_string(i), false, "why"});

@@ -140,8 +140,9 @@ ChildResult RunInChild(const std::function<std::string()>& work, int timeout_sec
     int status = 0;
     const pid_t done = ::waitpid(pid, &status, WNOHANG);
     if (done == pid) {
-      while (::read(read_end.get(), buffer, sizeof buffer) > 0) {
-      }
+      // What the child wrote after the last read and before it ended.
+      for (ssize_t rest; (rest = ::read(read_end.get(), buffer, sizeof buffer)) > 0;)
+        result.output.append(buffer, static_cast<std::size_t>(rest));
       result.exited = WIFEXITED(status);
       result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
       result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
