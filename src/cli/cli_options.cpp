@@ -54,11 +54,19 @@ a subfolder found there as a link is left out, and so is one that is a folder of
 source under another name (a bind mount). Every item not copied is reported on standard
 error as
   duplora-cli: DESTINATION: REASON
-where DESTINATION is the subfolder left out, when that is the reason.
+where DESTINATION is the subfolder left out, when that is the reason, and so is every folder below --files-in or --dest-tree that cannot be listed, as
+  duplora-cli: FOLDER: REASON
+Folders those walks leave out by name (a name with a control character, '?' or bytes that
+are not UTF-8) are named as
+  duplora-cli: FOLDER: warning: REASON
+In these folder names control characters and bytes that are not UTF-8 show as \xHH and a
+backslash as \\.
 
 Exit status: 0 when every item was copied (or the plan printed), 1 when some items were
-not copied, 2 for a usage error (an unknown option, a missing argument, no source or no
-destination given, a text list file that cannot be read).
+not copied or a folder could not be listed, 2 for a usage error (an unknown option, a
+missing argument, no source or no destination given, a text list file that cannot be
+read, a --files-in or --dest-tree folder that is not there); after a usage error nothing
+is copied.
 
 Examples:
   duplora-cli -s report.pdf -s ./photos -d /mnt/usb1 -d /mnt/usb2

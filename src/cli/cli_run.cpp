@@ -104,9 +104,10 @@ int RunJob(const Options& options) {
     return ExitStatus::kUsage;
   const Copy::PlanInputs inputs{lists.sources, lists.destinations, options.preserve,
                                 options.rename_duplicates, PathStyle::Posix};
-  if (options.dry_run)
-    return PrintPlan(inputs, options.null_separated);
-  return CopyPlan(Copy::PlannedCopies(inputs), options);
+  const int status = options.dry_run ? PrintPlan(inputs, options.null_separated)
+                                     : CopyPlan(Copy::PlannedCopies(inputs), options);
+  // A folder that could not be listed left out what it holds: not everything was copied.
+  return lists.incomplete && status == ExitStatus::kAllCopied ? ExitStatus::kSomeNotCopied : status;
 }
 
 }  // namespace duplora::Cli

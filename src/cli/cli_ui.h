@@ -8,7 +8,8 @@ namespace duplora::Cli {
 
 // The engine's boxes on a terminal: every message becomes one line on stderr,
 // "duplora-cli: " + what it is about + ": " + the text with its line breaks as blanks.
-// There is nobody to ask, so dialogs answer as cancelled.
+// There is nobody to ask, so dialogs answer as cancelled. The folder walks tell a
+// WalkReport instead, so their warning boxes never come here.
 class CliUi : public Ui {
  public:
   // What the next messages are about (a list file, a folder); empty for nothing.

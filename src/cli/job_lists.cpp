@@ -1,5 +1,12 @@
 #include "cli/job_lists.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <optional>
+
+#include "cli/shown_path.h"
+#include "cli/walk_report.h"
 #include "core/errors.h"
 #include "core/messages.h"
 #include "fs/folder_tree_files.h"
@@ -41,34 +48,57 @@ bool LoadList(const std::string& path, bool nul_separated, CliUi& ui,
   }
 }
 
+// The reason a folder given to walk cannot be walked at all, or nothing when it can.
+std::optional<std::string> NotAFolder(const std::string& folder) {
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0)
+    return SystemErrorText(errno);
+  if (!S_ISDIR(st.st_mode))
+    return SystemErrorText(ENOTDIR);
+  return std::nullopt;
+}
+
 // "Add All Files In Folder" with the folder and extension given.
 void AddTreeFiles(const std::string& folder, const std::string& extension, CliUi& ui,
-                  std::vector<std::string>& list) {
+                  JobLists& lists) {
   const std::string chosen = Jobs::ChosenFolder(folder);
-  ui.SetSubject(chosen);
+  if (const auto reason = NotAFolder(chosen)) {
+    Complain(ShownPath(chosen), *reason);
+    lists.failed = true;
+    return;
+  }
+  WalkReport report(chosen);
   try {
-    AddFolder::AddFolderTreeFiles(ui, chosen, Jobs::ExtensionPattern(extension), list);
+    AddFolder::AddFolderTreeFiles(ui, chosen, Jobs::ExtensionPattern(extension), lists.sources,
+                                  AddFolder::FolderSystem::Native(), report);
   } catch (const AppError& error) {
     // As in the window: what was found before the failure is kept.
-    Complain(chosen, error.description());
+    report.NotListed(chosen, error);
   }
-  ui.SetSubject({});
+  if (report.failures() > 0)
+    lists.incomplete = true;
 }
 
 // "Add All Subfolders In Folder" with the folder given.
-void AddSubfolders(const std::string& folder, CliUi& ui, std::vector<std::string>& list) {
+void AddSubfolders(const std::string& folder, CliUi& ui, JobLists& lists) {
   const std::string chosen = Jobs::ChosenFolder(folder);
-  Jobs::SubfoldersJob job(chosen);
-  list.push_back(job.Entry());
-  ui.SetSubject(chosen);
-  try {
-    job.Walk(ui);
-  } catch (const AppError& error) {
-    Complain(chosen, error.description());
+  if (const auto reason = NotAFolder(chosen)) {
+    Complain(ShownPath(chosen), *reason);
+    lists.failed = true;
+    return;
   }
-  ui.SetSubject({});
+  Jobs::SubfoldersJob job(chosen);
+  lists.destinations.push_back(job.Entry());
+  WalkReport report(chosen);
+  try {
+    job.Walk(ui, AddFolder::FolderSystem::Native(), report);
+  } catch (const AppError& error) {
+    report.NotListed(chosen, error);
+  }
   for (std::string& below : job.TakeFoldersBelow())
-    list.push_back(std::move(below));
+    lists.destinations.push_back(std::move(below));
+  if (report.failures() > 0)
+    lists.incomplete = true;
 }
 
 }  // namespace
@@ -86,7 +116,7 @@ JobLists BuildJobLists(const Options& options, CliUi& ui) {
           lists.failed = true;
         break;
       case Kind::kFilesIn:
-        AddTreeFiles(option.value, options.extension, ui, lists.sources);
+        AddTreeFiles(option.value, options.extension, ui, lists);
         break;
       default:
         break;
@@ -102,7 +132,7 @@ JobLists BuildJobLists(const Options& options, CliUi& ui) {
           lists.failed = true;
         break;
       case Kind::kDestTree:
-        AddSubfolders(option.value, ui, lists.destinations);
+        AddSubfolders(option.value, ui, lists);
         break;
       default:
         break;

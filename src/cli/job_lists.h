@@ -13,7 +13,12 @@ namespace duplora::Cli {
 struct JobLists {
   std::vector<std::string> sources;
   std::vector<std::string> destinations;
-  bool failed = false;  // a text list file could not be read (reported on stderr)
+  // A text list file could not be read, or a folder to walk is missing (reported on
+  // stderr): nothing is to be copied.
+  bool failed = false;
+  // A folder of a tree could not be listed (reported on stderr): the lists lack what it
+  // holds.
+  bool incomplete = false;
 };
 
 JobLists BuildJobLists(const Options& options, CliUi& ui);

@@ -73,6 +73,7 @@ ItemOutcome CopyFileItem(const PlannedCopy& item, const ItemHooks& hooks) {
   // Every level above the file that is missing is made, from the left. When the
   // destination's folder resolves, every level above it exists and none needs a look.
   const auto last = destination.rfind('/');
+  std::string folder_failure;  // why the first missing level could not be made
   struct stat st;
   if (last != std::string::npos && ::stat(destination.substr(0, last + 1).c_str(), &st) != 0) {
     std::string running;
@@ -86,6 +87,8 @@ ItemOutcome CopyFileItem(const PlannedCopy& item, const ItemHooks& hooks) {
       try {
         Main::CreateFolderPath(running);
       } catch (const std::exception& e) {
+        if (folder_failure.empty())
+          folder_failure = e.what();
         Report(hooks, ItemStage::kCreateFolderPath, e.what());
       }
     }
@@ -94,7 +97,11 @@ ItemOutcome CopyFileItem(const PlannedCopy& item, const ItemHooks& hooks) {
   const FileCopyResult copied = CopyFileChecked(item.source, destination, false, hooks.yield);
   if (copied.copied)
     return {destination, true, {}};
-  return NotCopied(destination, copied.source_missing ? Text::kSourceNotFound : copied.reason);
+  if (copied.source_missing)
+    return NotCopied(destination, Text::kSourceNotFound);
+  // Without its folder the copy can only fail for want of it ("No such file or
+  // directory"); the folder's own failure says why.
+  return NotCopied(destination, folder_failure.empty() ? copied.reason : folder_failure);
 }
 
 }  // namespace

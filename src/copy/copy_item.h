@@ -58,8 +58,9 @@ struct ItemOutcome {
 
 // Carries out one planned copy. A file item gets every missing folder of its
 // destination, then the source file is copied over it (CopyFileChecked); a vanished
-// source is left out. A folder item is refused when its destination lies inside its
-// source, by its path or by the device and inode of any folder of the source tree;
+// source is left out, and an item whose folder could not be made fails with the reason
+// the folder could not be made. A folder item is refused when its destination lies inside
+// its source, by its path or by the device and inode of any folder of the source tree;
 // otherwise its destination folder is made (10 attempts when its parent is missing) and
 // the source folder's content is merged into it (CopyFolderContents).
 ItemOutcome CopyPlannedItem(const PlannedCopy& item, const ItemHooks& hooks);

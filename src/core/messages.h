@@ -95,6 +95,16 @@ inline constexpr const char* kDestinationIsLink = "destination is a symbolic lin
 inline constexpr const char* kNotRegularFile = "source is not a regular file";
 inline constexpr const char* kSourceChanged = "source file changed while it was copied";
 
+// What the command line says of a folder a tree walk leaves out by its rules.
+inline constexpr const char* kWarning = "warning: ";
+inline constexpr const char* kLeftOutNotUtf8 = "folder left out: its name is not valid UTF-8";
+inline constexpr const char* kLeftOutControlCharacter =
+    "folder left out: its name holds a control character";
+inline constexpr const char* kLeftOutQuestionMark = "folder left out: its name holds '?'";
+inline constexpr const char* kLeftOutNameTooLong = "folder left out: its name is too long";
+inline constexpr const char* kLeftOutPathTooLong =
+    "folders below it left out: its path is too long";
+
 // The two help buttons. CR alone and CR LF are kept as the texts were written.
 inline constexpr const char* kLevelsHelp =
     "This is an advanced feature. You can just leave this as 0 unless you are unhappy with the "

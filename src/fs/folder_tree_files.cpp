@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "core/errors.h"
 #include "fs/attributes.h"
 #include "fs/file_probes.h"
 #include "fs/path_helpers.h"
@@ -33,14 +34,22 @@ bool IsTreeFileToList(const std::string& path) {
 }
 
 void AddFolderTreeFiles(Ui& ui, const std::string& folder, const std::string& pattern,
-                        std::vector<std::string>& entries, FolderSystem& system) {
+                        std::vector<std::string>& entries, FolderSystem& system,
+                        WalkObserver& observer) {
   const char sep = Separator(kNativePathStyle);
   const std::string doubled(2, sep);
   std::vector<std::string> folders = {folder + sep};
-  GetSubDirectories2016(ui, folders, true, system);
+  GetSubDirectories2016(ui, folders, true, system, observer);
   for (const std::string& entry : folders) {
     const std::string current = entry.substr(0, entry.size() - 1);
-    const std::vector<std::string> names = GetFilesInFolder(current, pattern);
+    std::vector<std::string> names;
+    try {
+      names = GetFilesInFolder(current, pattern);
+    } catch (const AppError& failure) {
+      if (!observer.GoOnAfter(entry, failure))
+        throw;
+      continue;
+    }
     const std::string prefix = current + sep;
     // A name holds no separator, so only the folder part can bring a doubled one.
     const bool fold = prefix.find(doubled) != std::string::npos;

@@ -20,9 +20,12 @@ bool IsTreeFileToList(const std::string& path);
 // the wildcard `pattern`: the folder itself first, then the folders in the walk's level
 // order, each folder's names in listing order. Names beginning with "~" (temporary files)
 // are left out, and so is every file IsTreeFileToList refuses. Each call walks a collection
-// of its own. Entries carry no doubled separators.
+// of its own. Entries carry no doubled separators. The walk tells the observer what it
+// leaves out; a folder whose files cannot be listed ends the listing with its failure,
+// unless the observer goes on after it.
 void AddFolderTreeFiles(Ui& ui, const std::string& folder, const std::string& pattern,
                         std::vector<std::string>& entries,
-                        FolderSystem& system = FolderSystem::Native());
+                        FolderSystem& system = FolderSystem::Native(),
+                        WalkObserver& observer = WalkObserver::Default());
 
 }  // namespace duplora::AddFolder

@@ -14,13 +14,11 @@
 #include <unordered_set>
 #include <utility>
 
-#include "core/error_trap.h"
 #include "core/errors.h"
-#include "core/messages.h"
 #include "core/ui.h"
 #include "fs/attributes.h"
 #include "fs/directory_listing.h"
-#include "fs/file_probes.h"
+#include "fs/folder_name_rules.h"
 #include "fs/path_style.h"
 #include "fs/wildcard.h"
 
@@ -74,17 +72,16 @@ enum class Verdict : unsigned char { kUnknown, kShielded, kNotShielded };
 
 class Walk {
  public:
-  Walk(Ui& ui, FolderSystem& system, WalkState& state) : ui_(ui), system_(system), state_(state) {}
+  Walk(Ui& ui, FolderSystem& system, WalkObserver& observer, WalkState& state)
+      : ui_(ui), system_(system), observer_(observer), state_(state) {}
 
   // `verdicts`, when given, runs alongside `folders`, entry for entry.
   void Run(std::vector<std::string>& folders, std::vector<Verdict>* verdicts, bool recurse,
            bool are_subfolders);
 
  private:
-  void Warn(const std::exception& failure, int label) {
-    ui_.MsgBox(ErrorTrapText(failure.what(), Text::kWalkTrapPrefix, "AddFolder",
-                             "GetSubDirectories2016", label),
-               MsgBoxStyle::kExclamation);
+  void Warn(const std::string& folder, const std::exception& failure, int label) {
+    observer_.Warning(ui_, folder, failure, label);
   }
 
   // True when the link leads into the caller's trees, by real path: that folder is walked
@@ -165,6 +162,7 @@ class Walk {
 
   Ui& ui_;
   FolderSystem& system_;
+  WalkObserver& observer_;
   WalkState& state_;
 };
 
@@ -182,6 +180,7 @@ void Walk::Run(std::vector<std::string>& folders, std::vector<Verdict>* verdicts
     // The listing rule: a refused or vanished folder leaves the collection (its first entry
     // of that text, which may be an earlier one); any other failure leaves it in place.
     const auto fail = [&](const std::exception& failure) {
+      observer_.NotListed(v, failure);
       if (!IsListingFailure(failure)) {
         ++i;
         return;
@@ -193,6 +192,7 @@ void Walk::Run(std::vector<std::string>& folders, std::vector<Verdict>* verdicts
     };
 
     if (v.size() >= kMaxPath) {
+      observer_.LeftOutByRule(v, LeftOut::kPathTooLong);
       ++i;
       continue;
     }
@@ -209,7 +209,7 @@ void Walk::Run(std::vector<std::string>& folders, std::vector<Verdict>* verdicts
         fail(failure);
         continue;
       }
-      Warn(failure, Label::kOpen);
+      Warn(v, failure, Label::kOpen);
     }
     ui_.DoEvents();
 
@@ -225,7 +225,7 @@ void Walk::Run(std::vector<std::string>& folders, std::vector<Verdict>* verdicts
         fail(failure);
         continue;
       }
-      Warn(failure, Label::kShielded);  // the test counts as passed
+      Warn(v, failure, Label::kShielded);  // the test counts as passed
     }
     if (shielded) {
       ++i;
@@ -237,8 +237,10 @@ void Walk::Run(std::vector<std::string>& folders, std::vector<Verdict>* verdicts
       const std::vector<std::string> names = system_.ListSubfolders(v);
       for (const auto& name : names) {
         ui_.DoEvents();
-        if (name.size() >= kMaxPath || HasInvalidChars(name) ||
-            name.find('?') != std::string::npos || name == "." || name == "..") {
+        if (name == "." || name == "..")
+          continue;
+        if (const auto refused = RefusedFolderName(name)) {
+          observer_.LeftOutByRule(v + name + "/", *refused);
           continue;
         }
         subfolders.push_back(v + name + "/");
@@ -255,7 +257,7 @@ void Walk::Run(std::vector<std::string>& folders, std::vector<Verdict>* verdicts
     try {
       Run(subfolders, &sub_verdicts, true, true);
     } catch (const std::exception& failure) {
-      Warn(failure, Label::kRecurse);
+      Warn({}, failure, Label::kRecurse);
     }
   }
 
@@ -268,7 +270,7 @@ void Walk::Run(std::vector<std::string>& folders, std::vector<Verdict>* verdicts
       try {
         shielded = IsShielded(w, system_.Open(w), true);
       } catch (const std::exception& failure) {
-        Warn(failure, Label::kFoundShielded);  // appended all the same
+        Warn(w, failure, Label::kFoundShielded);  // appended all the same
       }
     }
     if (shielded)
@@ -343,10 +345,10 @@ FolderSystem& FolderSystem::Native() {
 }
 
 void GetSubDirectories2016(Ui& ui, std::vector<std::string>& folders, bool recurse,
-                           FolderSystem& system) {
+                           FolderSystem& system, WalkObserver& observer) {
   WalkState state;
   state.given = folders;
-  Walk(ui, system, state).Run(folders, nullptr, recurse, false);
+  Walk(ui, system, observer, state).Run(folders, nullptr, recurse, false);
 }
 
 }  // namespace duplora::AddFolder

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "fs/walk_observer.h"
+
 namespace duplora {
 class Ui;
 }
@@ -50,8 +52,11 @@ class FolderSystem {
 // given twice. A folder whose listing is refused or that has vanished is removed from the
 // collection it was in; other failures are reported in a warning box and the walk goes on.
 // Yields to the window at each entry opened, each subfolder listed and each found folder
-// moved up a level.
+// moved up a level. The observer hears
+// of every folder left out by name or path length and of every one that cannot be listed,
+// and shows the warning boxes.
 void GetSubDirectories2016(Ui& ui, std::vector<std::string>& folders, bool recurse,
-                           FolderSystem& system = FolderSystem::Native());
+                           FolderSystem& system = FolderSystem::Native(),
+                           WalkObserver& observer = WalkObserver::Default());
 
 }  // namespace duplora::AddFolder

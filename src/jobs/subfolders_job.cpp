@@ -15,8 +15,9 @@ std::string SubfoldersJob::Entry() const {
   return FolderEntry(chosen_);
 }
 
-void SubfoldersJob::Walk(Ui& ui, AddFolder::FolderSystem& system) {
-  AddFolder::GetSubDirectories2016(ui, folders_, true, system);
+void SubfoldersJob::Walk(Ui& ui, AddFolder::FolderSystem& system,
+                         AddFolder::WalkObserver& observer) {
+  AddFolder::GetSubDirectories2016(ui, folders_, true, system, observer);
 }
 
 std::vector<std::string> SubfoldersJob::TakeFoldersBelow() {

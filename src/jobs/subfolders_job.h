@@ -22,7 +22,9 @@ class SubfoldersJob {
   // The entry listed for the chosen folder itself.
   std::string Entry() const;
   // Walks the folders below; throws AppError when the walk fails, keeping what it found.
-  void Walk(Ui& ui, AddFolder::FolderSystem& system = AddFolder::FolderSystem::Native());
+  // The observer hears what the walk leaves out.
+  void Walk(Ui& ui, AddFolder::FolderSystem& system = AddFolder::FolderSystem::Native(),
+            AddFolder::WalkObserver& observer = AddFolder::WalkObserver::Default());
   // The folders found below the chosen one, in the walk's order.
   std::vector<std::string> TakeFoldersBelow();
 

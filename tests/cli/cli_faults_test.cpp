@@ -120,6 +120,65 @@ TEST(CliFaults, RefusedFoldersAndUnreadableFilesAreReportedAndTheRestIsCopied) {
   EXPECT_EQ(TemporaryFilesBelow(tmp.path()), Lines{});
 }
 
+// A folder that cannot be made is reported with the reason it could not be made: the file
+// item's missing level as much as the folder item's folder.
+TEST(CliFaults, AFolderThatCannotBeMadeIsReportedWithItsOwnReason) {
+  struct Case {
+    const char* name;
+    FolderFault fault;
+    bool unprivileged;
+    int error;  // 0: everything is copied
+  };
+  const std::vector<Case> cases = {
+      {"read-only folder, as root", FolderFault::kReadOnlyFolder, false, 0},
+      {"read-only folder, unprivileged", FolderFault::kReadOnlyFolder, true, EACCES},
+      {"read-only file system, as root", FolderFault::kReadOnlyMount, false, EROFS},
+      {"read-only file system, unprivileged", FolderFault::kReadOnlyMount, true, EROFS},
+      {"no inodes left, as root", FolderFault::kNoInodes, false, ENOSPC},
+      {"no inodes left, unprivileged", FolderFault::kNoInodes, true, ENOSPC},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir tmp;
+    const std::string a = tmp.Write("src/lvl/a.txt", "a");
+    tmp.Write("src/tree/b.txt", "b");
+    if (c.fault == FolderFault::kNoInodes)
+      tmp.MakeDir("d");  // the mount hides what the folder holds
+    else
+      tmp.Write("d/keep.txt", "kept");
+    OpenToOthers(tmp.path());
+    ::chmod((tmp / "d").c_str(), 0777);  // only the fault refuses
+    const std::string d = tmp / "d";
+
+    // One level kept: d/lvl/a.txt needs a new folder, and so does the folder item d/tree/.
+    const auto child = RunInChild([&] {
+      if (const std::string refused = MakeFolderFault(c.fault, d); !refused.empty())
+        return "skip: " + refused;
+      if (c.unprivileged && !BecomeUnprivileged())
+        return std::string("skip: cannot drop privileges");
+      const auto d_before = Snapshot(d);
+      const auto sources_before = Snapshot(tmp / "src");
+      const std::string ran =
+          StatusAndErr(RunCli({"-p", "1", "-s", a, "-s", tmp / "src/tree", "-d", d}));
+      return ran + SnapshotChanges(d_before, Snapshot(d)) +
+             (Snapshot(tmp / "src") == sources_before ? "" : "sources changed\n");
+    });
+
+    ASSERT_TRUE(child.exited) << child.signal;
+    // The rows that need mounts come last: where mounting is refused, they are skipped.
+    if (child.output.rfind("skip: ", 0) == 0)
+      GTEST_SKIP() << c.name << ": " << child.output.substr(6);
+    if (c.error == 0) {
+      EXPECT_EQ(child.output,
+                Joined({"status 0", "made lvl", "made lvl/a.txt", "made tree", "made tree/b.txt"}));
+    } else {
+      const std::string reason = SystemErrorText(c.error);
+      EXPECT_EQ(child.output, Joined({"status 1", Report(d + "/lvl/a.txt", reason),
+                                      Report(d + "/tree/", reason)}));
+    }
+  }
+}
+
 TEST(CliFaults, KilledMidCopyLeavesWholeFilesAndTheNextRunCleansUp) {
   TempDir tmp;
   const std::size_t size = 96 * kMiB + 7;

@@ -11,6 +11,7 @@
 
 #include "core/errors.h"
 #include "core/messages.h"
+#include "support/fault_tools.h"
 #include "support/temp_dir.h"
 
 namespace duplora::Copy {
@@ -142,6 +143,91 @@ TEST(CopyPlannedItem, FolderItemWithAMissingParentTriesTenTimes) {
   }
   EXPECT_EQ(rec.missing_folders, (std::vector<std::string>{tmp / "missing/parent/c"}));
   EXPECT_FALSE(Exists(tmp / "missing"));
+}
+
+// In a child: gives `d` the fault, copies a file item that needs two new levels below `d`
+// and a folder item that needs one, and answers what happened, one line each: the
+// outcomes and reports of the items, what changed in `d`, and whether the sources did.
+std::string CopyBelowAFault(const TempDir& tmp, testing::FolderFault fault, bool unprivileged) {
+  const std::string d = tmp / "d";
+  if (const std::string refused = testing::MakeFolderFault(fault, d); !refused.empty())
+    return "skip: " + refused;
+  if (unprivileged && !testing::BecomeUnprivileged())
+    return "skip: cannot drop privileges";
+  const auto d_before = testing::Snapshot(d);
+  const auto sources_before = testing::Snapshot(tmp / "src");
+
+  std::string answer;
+  const auto copy = [&](const PlannedCopy& item) {
+    Recorder rec;
+    const ItemOutcome outcome = CopyPlannedItem(item, rec.hooks());
+    answer += outcome.copied ? "ok\n" : "failed: " + outcome.reason + "\n";
+    for (const auto& [stage, text] : rec.reports)
+      answer += (stage == ItemStage::kCreateFolderPath ? "level: " : "folder: ") + text + "\n";
+    for (const auto& folder : rec.missing_folders)
+      answer += "missing " + folder + "\n";
+  };
+  copy({tmp / "src/a.txt", d + "/new/deeper/a.txt"});
+  copy({tmp / "src/tree/", d + "/tree/"});
+  answer += testing::SnapshotChanges(d_before, testing::Snapshot(d));
+  if (testing::Snapshot(tmp / "src") != sources_before)
+    answer += "sources changed\n";
+  return answer;
+}
+
+TEST(CopyPlannedItem, AFolderThatCannotBeMadeFailsWithTheReasonItCouldNotBeMade) {
+  using testing::FolderFault;
+  struct Case {
+    const char* name;
+    FolderFault fault;
+    bool unprivileged;
+    int error;  // 0: both items are copied
+  };
+  const std::vector<Case> cases = {
+      {"read-only folder, as root", FolderFault::kReadOnlyFolder, false, 0},
+      {"read-only folder, unprivileged", FolderFault::kReadOnlyFolder, true, EACCES},
+      {"read-only file system, as root", FolderFault::kReadOnlyMount, false, EROFS},
+      {"read-only file system, unprivileged", FolderFault::kReadOnlyMount, true, EROFS},
+      {"no inodes left, as root", FolderFault::kNoInodes, false, ENOSPC},
+      {"no inodes left, unprivileged", FolderFault::kNoInodes, true, ENOSPC},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir tmp;
+    tmp.Write("src/a.txt", "a");
+    tmp.Write("src/tree/b.txt", "b");
+    if (c.fault == FolderFault::kNoInodes)
+      tmp.MakeDir("d");  // the mount hides what the folder holds
+    else
+      tmp.Write("d/keep.txt", "kept");
+    testing::OpenToOthers(tmp.path());
+    ::chmod((tmp / "d").c_str(), 0777);  // only the fault refuses
+
+    const auto child =
+        testing::RunInChild([&] { return CopyBelowAFault(tmp, c.fault, c.unprivileged); });
+    ASSERT_TRUE(child.exited) << child.signal;
+    // The rows that need mounts come last: where mounting is refused, they are skipped.
+    if (child.output.rfind("skip: ", 0) == 0)
+      GTEST_SKIP() << c.name << ": " << child.output.substr(6);
+    std::string expected;
+    if (c.error == 0) {
+      expected =
+          "ok\nok\nmade new\nmade new/deeper\nmade new/deeper/a.txt\nmade tree\nmade "
+          "tree/b.txt\n";
+    } else {
+      const std::string reason = SystemErrorText(c.error);
+      // Each missing level of the file item is reported, and the item fails with the same
+      // reason, not for the folder it then did not find.
+      expected = "failed: " + reason + "\n";
+      for (int level = 0; level < 2; ++level)
+        expected += "level: " + reason + "\n";
+      expected += "failed: " + reason + "\n";
+      for (int attempt = 0; attempt < 10; ++attempt)
+        expected += "folder: " + reason + "\n";
+      expected += "missing " + tmp / "d/tree" + "\n";
+    }
+    EXPECT_EQ(child.output, expected);
+  }
 }
 
 TEST(CopyPlannedItem, FolderIsNeverCopiedIntoItself) {

@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <set>
 
+#include "core/errors.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 #include "support/tree_maker.h"
+#include "support/walk_recorder.h"
 
 namespace duplora::AddFolder {
 namespace {
@@ -20,6 +22,7 @@ using duplora::testing::MadeTree;
 using duplora::testing::MakeFolderTree;
 using duplora::testing::ScriptedUi;
 using duplora::testing::TempDir;
+using duplora::testing::WalkRecorder;
 using Paths = std::vector<std::string>;
 
 // R holds a.txt, b.doc and ~report.doc; R/S holds c.txt and the temporary ~c.txt;
@@ -164,6 +167,57 @@ TEST(AddFolderTreeFiles, EachCallWalksItsOwnCollection) {
   AddFolderTreeFiles(ui, dir / "R/S", "*.*", entries);
   AddFolderTreeFiles(ui, dir / "R/S/T", "*.*", entries);
   EXPECT_EQ(entries, (Paths{dir / "R/S/c.txt", dir / "R/S/T/d.TXT", dir / "R/S/T/d.TXT"}));
+}
+
+// Lists a subfolder the disk cannot have: its name is longer than a name may be, so its
+// files cannot be listed.
+class UnlistableSubfolder : public FolderSystem {
+ public:
+  UnlistableSubfolder(std::string parent, std::string name)
+      : parent_(std::move(parent)), name_(std::move(name)) {}
+  FolderEntry Open(const std::string& folder) override {
+    return folder == parent_ + name_ + "/" ? FolderEntry{} : FolderSystem::Open(folder);
+  }
+  std::vector<std::string> ListSubfolders(const std::string& folder) override {
+    if (folder == parent_ + name_ + "/")
+      return {};
+    std::vector<std::string> names = FolderSystem::ListSubfolders(folder);
+    if (folder == parent_)
+      names.insert(names.begin(), name_);
+    return names;
+  }
+
+ private:
+  std::string parent_, name_;
+};
+
+// A folder whose files cannot be listed ends the listing with its failure, as the window
+// reports it; an observer may go on with the next folder instead, and hears of it.
+TEST(AddFolderTreeFiles, AFolderWhoseFilesCannotBeListedEndsTheListingUnlessTheObserverGoesOn) {
+  TempDir dir;
+  MakeTree(dir);
+  const std::string r = dir / "R";
+  const std::string name(300, 'n');
+  UnlistableSubfolder system(r + "/", name);
+  const std::string failure = SystemErrorText(ENAMETOOLONG);
+
+  ScriptedUi ui;
+  Paths window_way;
+  try {
+    AddFolderTreeFiles(ui, r, "*.*", window_way, system);
+    ADD_FAILURE() << "no failure";
+  } catch (const AppError& error) {
+    EXPECT_EQ(error.description(), failure);
+  }
+  EXPECT_EQ(window_way, (Paths{r + "/a.txt", r + "/b.doc"}));  // found before the failure
+
+  WalkRecorder recorder;
+  Paths going_on;
+  AddFolderTreeFiles(ui, r, "*.*", going_on, system, recorder);
+  EXPECT_EQ(going_on, (Paths{r + "/a.txt", r + "/b.doc", r + "/S/c.txt", r + "/S/T/d.TXT"}));
+  EXPECT_EQ(recorder.events,
+            std::vector<std::string>{"files not listed " + r + "/" + name + "/: " + failure});
+  EXPECT_TRUE(ui.calls.empty());
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 #include "support/tree_maker.h"
+#include "support/walk_recorder.h"
 
 namespace duplora::AddFolder {
 namespace {
@@ -29,6 +30,7 @@ using duplora::testing::MadeTree;
 using duplora::testing::MakeFolderTree;
 using duplora::testing::ScriptedUi;
 using duplora::testing::TempDir;
+using duplora::testing::WalkRecorder;
 using Folders = std::vector<std::string>;
 
 std::string WalkBox(const std::string& description, int label) {
@@ -162,6 +164,42 @@ TEST(GetSubDirectories2016, LeavesOutNamesItCannotHandleWithTheirSubtrees) {
     EXPECT_EQ(folders, expected);
     EXPECT_TRUE(ui.calls.empty());
   }
+}
+
+// The observer hears of each folder left out by name, with the rule, and of nothing else;
+// the walk takes the same folders as without it.
+TEST(GetSubDirectories2016, TellsTheObserverWhichRuleLeftEachFolderOut) {
+  TempDir dir;
+  const std::vector<std::pair<std::string, std::string>> left_out = {
+      {"bell\x07", "control character"},
+      {"c1\xc2\x85", "control character"},
+      {"what?", "question mark"},
+      {"lat\xe9", "not UTF-8"},
+  };
+  for (const auto& [name, rule] : left_out)
+    dir.MakeDir("R/" + name + "/deeper");
+  dir.MakeDir("R/ok/w?x");
+  dir.MakeDir("R/caf\xc3\xa9");
+  const std::string r = dir / "R/";
+
+  ScriptedUi ui;
+  WalkRecorder recorder;
+  Folders folders = {r};
+  GetSubDirectories2016(ui, folders, true, FolderSystem::Native(), recorder);
+  Folders quiet = {r};
+  GetSubDirectories2016(ui, quiet, true);
+
+  EXPECT_EQ(folders, quiet);
+  EXPECT_EQ(folders, Prefixed(r, {"", "caf\xc3\xa9/", "ok/"}));
+  std::vector<std::string> expected;
+  for (const auto& [name, rule] : left_out)
+    expected.push_back("left out " + r + name + "/: " + rule);
+  expected.push_back("left out " + r + "ok/w?x/: question mark");
+  std::sort(expected.begin(), expected.end());
+  std::vector<std::string> events = recorder.events;
+  std::sort(events.begin(), events.end());  // listing order is the walk's business
+  EXPECT_EQ(events, expected);
+  EXPECT_TRUE(ui.calls.empty());
 }
 
 TEST(GetSubDirectories2016, LinksBackIntoTheWalkEndIt) {
@@ -377,6 +415,41 @@ TEST(GetSubDirectories2016, RefusedListingRemovesTheFolderAndGoesOn) {
   EXPECT_TRUE(ui.calls.empty());
 }
 
+// Every folder that cannot be opened or listed is told to the observer, which shows the
+// warning boxes in place of the walk; the collection comes out as with the boxes.
+TEST(GetSubDirectories2016, TellsTheObserverOfEveryFolderItCannotList) {
+  TempDir dir;
+  for (const char* folder : {"R/A/A1", "R/B/B1", "R/C/C1", "R/D/D1"})
+    dir.MakeDir(folder);
+  const std::string r = dir / "R/";
+  FakeFolderSystem system;
+  system.listing_failures.emplace(r + "B/", AppError(70, "Permission denied"));
+  system.listing_failures.emplace(r + "C/", AppError(76, "Path not found"));
+  system.listing_failures.emplace(r + "D/", AppError(75, "Input/output error"));
+  ScriptedUi ui;
+  WalkRecorder recorder;
+  Folders folders = {r};
+  GetSubDirectories2016(ui, folders, true, system, recorder);
+  EXPECT_EQ(folders, Prefixed(r, {"", "A/", "D/", "A/A1/"}));
+  EXPECT_EQ(recorder.events,
+            (std::vector<std::string>{"not listed " + r + "B/: Permission denied",
+                                      "not listed " + r + "C/: Path not found",
+                                      "not listed " + r + "D/: Input/output error"}));
+
+  // Gone before the walk starts: the first failures are the observer's warnings (the window
+  // shows them in boxes), the listing rule then removes both folders.
+  WalkRecorder gone;
+  Folders missing = {dir / "gone/", dir / "gone2/"};
+  GetSubDirectories2016(ui, missing, true, FolderSystem::Native(), gone);
+  EXPECT_TRUE(missing.empty());
+  const std::string text = SystemErrorText(ENOENT);
+  EXPECT_EQ(gone.events,
+            (std::vector<std::string>{
+                "warning 110 " + dir / "gone/: " + text, "warning 114 " + dir / "gone/: " + text,
+                "not listed " + dir / "gone/: " + text, "not listed " + dir / "gone2/: " + text}));
+  EXPECT_TRUE(ui.calls.empty());
+}
+
 TEST(GetSubDirectories2016, RefusedListingOnTheRealFileSystem) {
   // Permission bits do not stop root, so the walk runs in a child without privileges.
   TempDir dir;
@@ -489,6 +562,14 @@ TEST(GetSubDirectories2016, PathOfMaximumLengthIsFoundButNotEntered) {
   GetSubDirectories2016(ui, folders, true);
   ASSERT_EQ(folders.size(), names.size());  // R and every level down to the deepest
   EXPECT_EQ(folders.back(), deepest);
+  EXPECT_TRUE(ui.calls.empty());
+
+  // The observer hears that the walk does not go below the deepest.
+  WalkRecorder recorder;
+  Folders told = {r};
+  GetSubDirectories2016(ui, told, true, FolderSystem::Native(), recorder);
+  EXPECT_EQ(told, folders);
+  EXPECT_EQ(recorder.events, std::vector<std::string>{"left out " + deepest + ": path too long"});
   EXPECT_TRUE(ui.calls.empty());
 }
 

@@ -102,11 +102,10 @@ TEST(WriteFaults, FoldersThatRefuseWritesAndSourcesThatRefuseReads) {
 
   ASSERT_TRUE(child.exited) << child.signal;
   const std::string denied = "failed: " + SystemErrorText(EACCES);
-  // Each source into ro2/new reports the folder it could not make, then finds no folder to
-  // copy into (the unreadable source is refused first where the folder exists).
-  const std::string no_folder = "failed: " + SystemErrorText(ENOENT);
-  EXPECT_EQ(child.output, Lines({denied, no_folder, "ok", denied, denied, denied, denied, no_folder,
-                                 "ok", "reports 3"}));
+  // Each source into ro2/new reports the folder it could not make and fails for that
+  // reason, not for the folder it then did not find.
+  EXPECT_EQ(child.output, Lines({denied, denied, "ok", denied, denied, denied, denied, denied, "ok",
+                                 "reports 3"}));
   auto after = Snapshot(tmp.path());
   EXPECT_EQ(after.erase("ok/a.txt") + after.erase("ok/b.txt"), 2u);
   EXPECT_EQ(after, before);

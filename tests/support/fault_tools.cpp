@@ -5,7 +5,9 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <limits.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include <stdexcept>
 
 #include "copy/copy_plan.h"
+#include "core/errors.h"
 #include "fs/file_descriptor.h"
 #include "support/temp_dir.h"
 
@@ -168,6 +171,64 @@ bool BecomeUnprivileged() {
   constexpr uid_t kNobody = 65534;
   return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 &&
          ::geteuid() == kNobody;
+}
+
+std::string PrivateMounts() {
+  if (::unshare(CLONE_NEWNS) != 0 ||
+      ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    return SystemErrorText(errno);
+  }
+  return {};
+}
+
+std::string MountWithoutInodes(const std::string& folder) {
+  if (::mount("duplora-full", folder.c_str(), "tmpfs", 0, "size=1m,nr_inodes=4,mode=0777") != 0)
+    return SystemErrorText(errno);
+  // Empty files use up what the root folder left.
+  for (int i = 0; i < 64; ++i) {
+    const std::string path = folder + "/used-" + std::to_string(i);
+    const FileDescriptor fd(::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644));
+    if (!fd)
+      return errno == ENOSPC ? std::string() : SystemErrorText(errno);
+  }
+  return "the inodes did not run out";
+}
+
+std::string MountReadOnly(const std::string& folder) {
+  if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+      ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+    return SystemErrorText(errno);
+  }
+  return {};
+}
+
+std::string MakeFolderFault(FolderFault fault, const std::string& folder) {
+  if (fault == FolderFault::kReadOnlyFolder)
+    return ::chmod(folder.c_str(), 0555) == 0 ? std::string() : SystemErrorText(errno);
+  std::string refused = PrivateMounts();
+  if (refused.empty()) {
+    refused = fault == FolderFault::kNoInodes ? MountWithoutInodes(folder) : MountReadOnly(folder);
+  }
+  return refused;
+}
+
+std::string SnapshotChanges(const TreeSnapshot& before, const TreeSnapshot& after) {
+  std::map<std::string, std::string> changes;
+  for (const auto& [path, entry] : before) {
+    const auto now = after.find(path);
+    if (now == after.end())
+      changes[path] = "lost ";
+    else if (!(now->second == entry))
+      changes[path] = "changed ";
+  }
+  for (const auto& [path, entry] : after) {
+    if (before.count(path) == 0)
+      changes[path] = "made ";
+  }
+  std::string text;
+  for (const auto& [path, change] : changes)
+    text += change + path + "\n";
+  return text;
 }
 
 void OpenToOthers(const std::string& root) {

@@ -52,6 +52,27 @@ ChildResult RunInChild(const std::function<std::string()>& work, int timeout_sec
 // Answers false when that fails (a process that is not root is unprivileged already).
 bool BecomeUnprivileged();
 
+// Mount faults, for a child only: PrivateMounts first gives it mounts of its own, which end
+// with it. Each answers the empty text, or the system's reason when it was refused (a
+// process without the right to mount), so that a test can skip.
+std::string PrivateMounts();
+// A small file system on the folder, open to everybody, whose every inode is used: nothing
+// more can be made in it ("No space left on device").
+std::string MountWithoutInodes(const std::string& folder);
+// The folder again on itself, read-only ("Read-only file system").
+std::string MountReadOnly(const std::string& folder);
+
+// Ways a folder can refuse every new entry: read-only permission bits (which stop only an
+// unprivileged user), a read-only file system, a file system without free inodes.
+enum class FolderFault { kReadOnlyFolder, kReadOnlyMount, kNoInodes };
+// In a child: gives the folder that fault (mounts through PrivateMounts). Answers the empty
+// text, or why the system refused.
+std::string MakeFolderFault(FolderFault fault, const std::string& folder);
+
+// What became of a tree between two snapshots, one line per entry in path order:
+// "made PATH", "changed PATH" or "lost PATH"; empty when nothing changed.
+std::string SnapshotChanges(const TreeSnapshot& before, const TreeSnapshot& after);
+
 // Lets the unprivileged user reach and read everything below root (folders 0755, files
 // 0644), the way a test prepares a tree before refusing parts of it.
 void OpenToOthers(const std::string& root);

@@ -189,5 +189,30 @@ TEST_F(Form1CopyFaults, RefusedWritesAndReadsAreReportedAndTheRestIsCopied) {
   EXPECT_EQ(TemporaryFilesBelow(tmp.path()), std::vector<std::string>{});
 }
 
+TEST_F(Form1CopyFaults, AFolderThatCannotBeMadeIsReportedWithItsOwnReason) {
+  const std::string loose = tmp.Write("l/loose.txt", "loose");
+  tmp.Write("ro/keep.txt", "kept");
+  testing::OpenToOthers(tmp.path());
+  ::chmod((tmp / "ro").c_str(), 0555);
+  Plan({loose}, {tmp / "ro"}, "1");
+  const auto before = Snapshot(tmp.path());
+
+  {
+    const Unprivileged nobody;
+    Start();
+  }
+
+  // The box of the level that could not be made, then the closing box with the same reason
+  // (not the "No such file or directory" of the copy that found no folder).
+  const std::string denied = SystemErrorText(EACCES);
+  EXPECT_EQ(h.ui.MessageTexts(),
+            (std::vector<std::string>{
+                denied + "\r\nin Tessaro2021/08/31.Form1.PushButton2_Click at line 120\r\r"
+                         "Please email screenshot of this message to support@duplora.example.com",
+                "Done.\r\n\r\n1 of 1 items were not copied:\r\n" + tmp / "ro/l/loose.txt" + ": " +
+                    denied}));
+  EXPECT_EQ(Snapshot(tmp.path()), before);
+}
+
 }  // namespace
 }  // namespace duplora
