@@ -122,7 +122,11 @@ FileCopyResult FillAndRename(const OpenedSource& in, int folder, const std::stri
     if (::futimens(out.get(), times) != 0)
       err = errno;
   }
-  if (const int close_err = out.Close(); err == 0)
+  // The file stays open, and so locked, until it is renamed or removed: closed earlier,
+  // another copy could take it for abandoned and put its own half-written file under its
+  // name. A duplicate is closed instead, where a late write error shows.
+  FileDescriptor duplicate(::fcntl(out.get(), F_DUPFD_CLOEXEC, 0));
+  if (const int close_err = duplicate ? duplicate.Close() : errno; err == 0)
     err = close_err;
   if (err == 0 && !data.source_changed)
     err = rename(temporary);

@@ -19,8 +19,9 @@ namespace {
 
 constexpr const char* kTemporaryPrefix = ".duplora-";
 constexpr std::size_t kTemporaryRandomLength = 8;
-// Names derived from the destination name, tried first; then random ones.
-constexpr int kDerivedNames = 4;
+constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kAlphabetSize = sizeof kAlphabet - 1;
+// Random names tried after the ones derived from the destination name.
 constexpr int kRandomNames = 100;
 
 std::uint64_t Mix(std::uint64_t z) {
@@ -43,10 +44,9 @@ std::uint64_t NextRandom() {
 }
 
 std::string TemporaryName(std::uint64_t bits) {
-  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::string name = kTemporaryPrefix;
-  for (std::size_t i = 0; i < kTemporaryRandomLength; ++i, bits /= 36)
-    name += kAlphabet[bits % 36];
+  for (std::size_t i = 0; i < kTemporaryRandomLength; ++i, bits /= kAlphabetSize)
+    name += kAlphabet[bits % kAlphabetSize];
   return name;
 }
 
@@ -63,9 +63,27 @@ FileDescriptor OpenNew(int dir_fd, const std::string& name) {
       ::openat(dir_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
 }
 
-// Removes the temporary file of a copy that ended without finishing: a regular file of
-// this user that nobody holds locked. Answers true when it is gone.
-bool RemoveIfAbandoned(int dir_fd, const std::string& name) {
+// Puts errno back on the way out: a look at what holds a name must not replace the
+// reason the caller reports.
+class KeepErrno {
+ public:
+  KeepErrno() = default;
+  KeepErrno(const KeepErrno&) = delete;
+  KeepErrno& operator=(const KeepErrno&) = delete;
+  ~KeepErrno() { errno = saved_; }
+
+ private:
+  int saved_ = errno;
+};
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Removes a temporary file of a copy that ended without finishing: a regular file of
+// this user that nobody holds locked, still under its name once locked.
+bool RemoveAbandonedFile(int dir_fd, const std::string& name) {
+  const KeepErrno keep;
   const FileDescriptor fd(
       ::openat(dir_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!fd)
@@ -74,9 +92,54 @@ bool RemoveIfAbandoned(int dir_fd, const std::string& name) {
   struct stat now;
   return ::fstat(fd.get(), &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
          ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 &&
-         ::fstatat(dir_fd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-         now.st_dev == held.st_dev && now.st_ino == held.st_ino &&
+         ::fstatat(dir_fd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, held) &&
          ::unlinkat(dir_fd, name.c_str(), 0) == 0;
+}
+
+// Locks a file just made as the mark of a copy at work, and answers whether it still has
+// its name: until the lock is taken, a copy clearing abandoned temporaries may take the
+// file for one of them and remove it (and a copy that removes one does so before it lets
+// the lock go). On a file system without locks the mark is lost, and with it only the
+// clean-up, since nobody can lock a file there to remove it either.
+bool LockAsOwn(int fd) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    return errno != EWOULDBLOCK;
+  struct stat held;
+  return ::fstat(fd, &held) == 0 && held.st_nlink > 0;
+}
+
+// Makes the file `name`, locked as the mark of a copy at work; an abandoned temporary
+// file there is removed first. Answers none with errno EEXIST when the name holds
+// anything else, or with the reason the file could not be made.
+FileDescriptor TakeName(int dir_fd, const std::string& name) {
+  FileDescriptor fd = OpenNew(dir_fd, name);
+  if (!fd && errno == EEXIST && RemoveAbandonedFile(dir_fd, name))
+    fd = OpenNew(dir_fd, name);
+  if (!fd)
+    return {};
+  if (!LockAsOwn(fd.get())) {
+    errno = EEXIST;
+    return {};
+  }
+  return fd;
+}
+
+// Tries the names for a destination in turn, the derived ones first, until take() makes
+// one; a name taken (EEXIST) is passed over, any other failure ends the search with its
+// errno.
+template <typename Take>
+FileDescriptor FirstFreeName(const std::string& destination_name, std::string& name, Take take) {
+  for (int n = 0; n < kDerivedTemporaryNames + kRandomNames; ++n) {
+    name =
+        n < kDerivedTemporaryNames ? DerivedName(destination_name, n) : TemporaryName(NextRandom());
+    FileDescriptor fd = take(name);
+    if (fd)
+      return fd;
+    if (errno != EEXIST)
+      return {};
+  }
+  errno = EEXIST;
+  return {};
 }
 
 }  // namespace
@@ -90,34 +153,14 @@ bool IsCopyTemporaryName(const std::string& name) {
          name.rfind(kTemporaryPrefix, 0) == 0;
 }
 
+std::string DerivedTemporaryName(const std::string& destination_name, int n) {
+  return DerivedName(destination_name, n);
+}
+
 FileDescriptor CreateTemporaryFor(int dir_fd, const std::string& destination_name,
                                   std::string& temporary_name) {
-  for (int n = 0; n < kDerivedNames; ++n) {
-    temporary_name = DerivedName(destination_name, n);
-    FileDescriptor fd = OpenNew(dir_fd, temporary_name);
-    if (!fd && errno == EEXIST && RemoveIfAbandoned(dir_fd, temporary_name))
-      fd = OpenNew(dir_fd, temporary_name);
-    if (fd) {
-      // Held until the descriptor closes, also when the process is killed: the mark of a
-      // copy still at work. A file system without locks only loses the clean-up.
-      ::flock(fd.get(), LOCK_EX | LOCK_NB);
-      return fd;
-    }
-    if (errno != EEXIST)
-      return {};
-  }
-  for (int n = 0; n < kRandomNames; ++n) {
-    temporary_name = TemporaryName(NextRandom());
-    FileDescriptor fd = OpenNew(dir_fd, temporary_name);
-    if (fd) {
-      ::flock(fd.get(), LOCK_EX | LOCK_NB);
-      return fd;
-    }
-    if (errno != EEXIST)
-      return {};
-  }
-  errno = EEXIST;
-  return {};
+  return FirstFreeName(destination_name, temporary_name,
+                       [&](const std::string& name) { return TakeName(dir_fd, name); });
 }
 
 }  // namespace duplora::Copy

@@ -7,14 +7,24 @@
 // The temporary files a copy fills beside its destination before renaming them over it.
 namespace duplora::Copy {
 
+// How many names derived from the destination name are tried before random ones.
+inline constexpr int kDerivedTemporaryNames = 4;
+
 // Creates the temporary file for a destination name in the folder open as dir_fd
-// (O_EXCL, owner-only, not through a link) and answers its descriptor, or none with errno
-// set; its name goes to temporary_name. The first names tried are derived from the
-// destination name, so the copy that next replaces a destination finds what an earlier
-// copy to it left behind when its process was killed: a file of ours there that no live
-// copy holds (each copy keeps its temporary file locked while it fills it) is removed
-// and its name used again. Random names follow when the derived ones are taken.
+// (O_EXCL, owner-only, not through a link), locked for as long as its descriptor stays
+// open, and answers its descriptor, or none with errno set; its name goes to
+// temporary_name. The first names tried are derived from the destination name, so the
+// copy that next replaces a destination finds what an earlier copy to it left behind
+// when its process was killed: a file of ours there that no live copy holds (each copy
+// keeps its temporary file locked until it is renamed or removed) is removed and its name
+// used again. A name that holds anything else (a link, a folder, a file of another user,
+// a file a live copy holds) is passed over for the next one; random names follow the
+// derived ones. errno tells why no file could be made: EEXIST when every name was taken.
 FileDescriptor CreateTemporaryFor(int dir_fd, const std::string& destination_name,
                                   std::string& temporary_name);
+
+// The n-th name CreateTemporaryFor tries for a destination name (n below
+// kDerivedTemporaryNames).
+std::string DerivedTemporaryName(const std::string& destination_name, int n);
 
 }  // namespace duplora::Copy
