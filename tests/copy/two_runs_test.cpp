@@ -5,6 +5,7 @@
 // The first copy is stopped where a second one could do harm, right before it locks its
 // new temporary file or right before it renames it, by standing in for flock and
 // renameat in this program; every other call goes straight to the system.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/syscall.h>
@@ -15,9 +16,11 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "copy/copy_file.h"
+#include "fs/file_descriptor.h"
 #include "support/fault_tools.h"
 #include "support/temp_dir.h"
 #include "support/tree_maker.h"
@@ -99,8 +102,13 @@ TEST(TwoRuns, NeitherTakesTheTemporaryTheOtherIsGoingToRename) {
   const std::size_t old_size = 3 * kMiB + 1;
   const std::size_t first_size = 5 * kMiB + 2;
   const std::size_t second_size = 2 * kCopyChunkBytes + 3;  // yields on the way
-  for (const Point point : {Point::kLock, Point::kRename}) {
-    SCOPED_TRACE(point == Point::kLock ? "stopped before the lock" : "stopped before the rename");
+  for (const auto& [point, at_folder] : {std::pair{Point::kLock, false},
+                                         {Point::kRename, false},
+                                         {Point::kLock, true},
+                                         {Point::kRename, true}}) {
+    SCOPED_TRACE(std::string(point == Point::kLock ? "stopped before the lock"
+                                                   : "stopped before the rename") +
+                 (at_folder ? ", copying through the folder's descriptor" : ""));
     TempDir tmp;
     const std::string first_source = WritePatternFile(tmp.MakeDir("src") + "/a.bin", first_size, 2);
     const std::string second_source = WritePatternFile(tmp / "src/b.bin", second_size, 3);
@@ -115,9 +123,12 @@ TEST(TwoRuns, NeitherTakesTheTemporaryTheOtherIsGoingToRename) {
     stopper.Arm(point);
     stop = &stopper;
     FileCopyResult first;
+    // As a folder copy copies its files, or as a file item is copied.
+    const FileDescriptor folder(::open((tmp / "d").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     std::thread first_run([&] {
       stopper.Mine();
-      first = CopyFileChecked(first_source, destination);
+      first = at_folder ? CopyFileAt(first_source, folder.get(), "x.bin")
+                        : CopyFileChecked(first_source, destination);
     });
     stopper.WaitUntilReached();
     EXPECT_TRUE(whole(old_size, 1));
