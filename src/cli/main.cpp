@@ -5,6 +5,8 @@
 #include "cli/cli_options.h"
 #include "cli/cli_run.h"
 #include "cli/cli_ui.h"
+#include "cli/end_on_signal.h"
+#include "core/errors.h"
 
 using namespace duplora::Cli;
 
@@ -24,5 +26,7 @@ int main(int argc, char** argv) {
     case CommandLine::Action::kRun:
       break;
   }
+  if (const int err = EndOnSignalAfterCleanup(); err != 0)
+    Complain("signals", duplora::SystemErrorText(err));
   return RunJob(line.options);
 }

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "copy/copy_data.h"
-#include "copy/temporary_file.h"
+#include "copy/in_flight_temporary.h"
 #include "core/errors.h"
 #include "core/messages.h"
 #include "fs/file_descriptor.h"
@@ -107,33 +107,32 @@ bool IsSame(const struct stat& a, const struct stat& b) {
 FileCopyResult FillAndRename(const OpenedSource& in, int folder, const std::string& name,
                              const CopyYield& yield,
                              const std::function<int(const std::string&)>& rename) {
-  std::string temporary;
-  FileDescriptor out = CreateTemporaryFor(folder, name, temporary);
-  if (!out)
-    return Failed(errno);
+  InFlightTemporary temporary(folder, name);
+  if (!temporary)
+    return Failed(temporary.error());
 
   const struct stat& from = in.st;
-  const DataCopyResult data = CopyData(in.fd.get(), out.get(), from, yield);
+  const DataCopyResult data = CopyData(in.fd.get(), temporary.fd(), from, yield);
   int err = data.error;
-  if (err == 0 && !data.source_changed && ::fchmod(out.get(), from.st_mode & 0777) != 0)
+  if (err == 0 && !data.source_changed && ::fchmod(temporary.fd(), from.st_mode & 0777) != 0)
     err = errno;
   if (err == 0 && !data.source_changed) {
     const timespec times[2] = {from.st_atim, from.st_mtim};
-    if (::futimens(out.get(), times) != 0)
+    if (::futimens(temporary.fd(), times) != 0)
       err = errno;
   }
   // The file stays open, and so locked, until it is renamed or removed: closed earlier,
   // another copy could take it for abandoned and put its own half-written file under its
   // name. A duplicate is closed instead, where a late write error shows.
-  FileDescriptor duplicate(::fcntl(out.get(), F_DUPFD_CLOEXEC, 0));
-  if (const int close_err = duplicate ? duplicate.Close() : errno; err == 0)
+  if (const int close_err = temporary.CloseDuplicate(); err == 0)
     err = close_err;
   if (err == 0 && !data.source_changed)
-    err = rename(temporary);
-  if (err != 0 || data.source_changed) {
-    ::unlinkat(folder, temporary.c_str(), 0);
-    return err != 0 ? Failed(err) : Failed(Text::kSourceChanged);
-  }
+    err = temporary.Rename(rename);
+  // A temporary file that was not renamed is removed as `temporary` goes.
+  if (err != 0)
+    return Failed(err);
+  if (data.source_changed)
+    return Failed(Text::kSourceChanged);
   return {true, {}};
 }
 

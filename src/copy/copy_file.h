@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 // The copy of one file, as the copy run and a folder copy make it.
 namespace duplora::Copy {
@@ -46,12 +47,8 @@ FileCopyResult CopyFileAt(const std::string& source, int folder_fd, const std::s
 // The folder part of a path ("." without a separator, "/" for a top-level name).
 std::string ParentFolder(const std::string& path);
 
-// A name for a new temporary entry beside a destination: a short name of its own, so a
-// destination name of any allowed length still fits beside it. Its creator must use
-// O_EXCL (or the like) and try another name when it exists.
-std::string NewTemporaryName();
-
-// True when the name is one of the temporary files CopyFileChecked makes.
-bool IsCopyTemporaryName(const std::string& name);
+// True when the name is one of the temporaries a copy makes (the files CopyFileChecked
+// fills, the links and lock files of a folder copy).
+bool IsCopyTemporaryName(std::string_view name);
 
 }  // namespace duplora::Copy

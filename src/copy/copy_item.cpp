@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "copy/abandoned_temporaries.h"
 #include "copy/copy_plan.h"
 #include "copy/folder_copy.h"
 #include "core/errors.h"
@@ -93,6 +94,8 @@ ItemOutcome CopyFileItem(const PlannedCopy& item, const ItemHooks& hooks) {
       }
     }
   }
+  if (hooks.cleared)
+    hooks.cleared->ClearOnce(ParentFolder(destination));
   // A source that cannot be found is left out; its destination is not touched.
   const FileCopyResult copied = CopyFileChecked(item.source, destination, false, hooks.yield);
   if (copied.copied)

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "copy/abandoned_temporaries.h"
+#include "copy/in_flight_temporary.h"
 #include "core/errors.h"
 #include "core/messages.h"
 #include "fs/file_descriptor.h"
@@ -42,6 +44,8 @@ class FolderCopier {
       return Fail(SystemErrorText(errno));
     if (source_folders_.HoldsOpen(folder.get()))
       return Fail(Text::kInsideSource);
+    // What a folder copy killed here earlier left goes first.
+    RemoveAbandonedTemporaries(folder.get());
     Copy(source, folder.get(), destination);
   }
 
@@ -110,7 +114,8 @@ class FolderCopier {
 
   void CopySubfolder(const std::string& from, int folder, const std::string& name,
                      const std::string& to) {
-    if (::mkdirat(folder, name.c_str(), 0777) != 0 && errno != EEXIST)
+    const bool made = ::mkdirat(folder, name.c_str(), 0777) == 0;
+    if (!made && errno != EEXIST)
       return Fail(SystemErrorText(errno));
     const FileDescriptor subfolder = OpenSubfolder(folder, name);
     if (!subfolder) {
@@ -123,6 +128,9 @@ class FolderCopier {
     }
     if (source_folders_.HoldsOpen(subfolder.get()))
       return Refuse(to, Text::kInsideSource);
+    // A folder made just now holds nothing to clear.
+    if (!made)
+      RemoveAbandonedTemporaries(subfolder.get());
     Copy(from, subfolder.get(), to);
   }
 
@@ -140,21 +148,14 @@ class FolderCopier {
       }
       target.resize(target.size() * 2);
     }
-    std::string temporary;
-    int made = -1;
-    for (int attempt = 0; attempt < 100 && made != 0; ++attempt) {
-      temporary = NewTemporaryName();
-      made = ::symlinkat(target.c_str(), folder, temporary.c_str());
-      if (made != 0 && errno != EEXIST)
-        break;
-    }
-    if (made != 0)
-      return Fail(SystemErrorText(errno));
-    if (::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
-      const int err = errno;
-      ::unlinkat(folder, temporary.c_str(), 0);
+    InFlightTemporary temporary(folder, name, target);
+    if (!temporary)
+      return Fail(SystemErrorText(temporary.error()));
+    const int err = temporary.Rename([&](const std::string& link_name) {
+      return ::renameat(folder, link_name.c_str(), folder, name.c_str()) == 0 ? 0 : errno;
+    });
+    if (err != 0)
       Fail(SystemErrorText(err));
-    }
   }
 
   const SourceFolders& source_folders_;

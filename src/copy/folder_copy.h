@@ -24,10 +24,11 @@ struct FolderCopyResult {
 // goes keeps its subtree out of the copy (reported as kDestinationIsLink), so neither a
 // link that was there nor one swapped in meanwhile is written through. A destination
 // folder, made or entered, that is one of source_folders is refused before anything is
-// written in it (kInsideSource). Subfolders are otherwise made where missing and merged
-// where present; files are copied with CopyFileAt and replace files and links of the same
-// name; symbolic links are made again as links (never followed, so a link cycle ends). An
-// entry that fails is counted and the rest goes on.
+// written in it (kInsideSource). Each folder entered is first cleared of abandoned
+// temporaries. Subfolders are otherwise made where missing and merged where present;
+// files are copied with CopyFileAt and replace files and links of the same name; symbolic
+// links are made again as links (never followed, so a link cycle ends). An entry that
+// fails is counted and the rest goes on.
 FolderCopyResult CopyFolderContents(const std::string& source, const std::string& destination,
                                     const SourceFolders& source_folders,
                                     const CopyYield& yield = {});

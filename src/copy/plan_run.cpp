@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "copy/abandoned_temporaries.h"
 #include "copy/copy_order.h"
 
 namespace duplora::Copy {
@@ -14,8 +15,9 @@ namespace {
 
 constexpr auto kTickInterval = std::chrono::milliseconds(100);
 
-ItemHooks HooksFor(std::size_t index, const PlanRunHooks& hooks) {
+ItemHooks HooksFor(std::size_t index, const PlanRunHooks& hooks, ClearedFolders& cleared) {
   ItemHooks item;
+  item.cleared = &cleared;
   if (hooks.chunk)
     item.yield = [&hooks, index] { hooks.chunk(index); };
   return item;
@@ -23,8 +25,10 @@ ItemHooks HooksFor(std::size_t index, const PlanRunHooks& hooks) {
 
 std::size_t RunInOrder(const std::vector<PlannedCopy>& items, const PlanRunHooks& hooks) {
   std::size_t not_copied = 0;
+  ClearedFolders cleared;
   for (std::size_t i = 0; i < items.size(); ++i) {
     ItemHooks item;
+    item.cleared = &cleared;
     // One thread: the progress is looked after between the chunks of a large file.
     item.yield = [&hooks, i] {
       if (hooks.chunk)
@@ -127,7 +131,7 @@ class ParallelRun {
       const std::size_t index = queue_.front();
       queue_.pop_front();
       lock.unlock();
-      ItemOutcome outcome = CopyPlannedItem(items_[index], HooksFor(index, hooks_));
+      ItemOutcome outcome = CopyPlannedItem(items_[index], HooksFor(index, hooks_, cleared_));
       if (hooks_.finished)
         hooks_.finished(index, outcome);
       lock.lock();
@@ -177,6 +181,7 @@ class ParallelRun {
   const unsigned jobs_;
   FootprintTaker taker_;
   RunOrder order_;
+  ClearedFolders cleared_;
 
   std::mutex mutex_;
   std::condition_variable work_ready_;

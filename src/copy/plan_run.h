@@ -22,11 +22,12 @@ struct PlanRunHooks {
   std::function<void(std::size_t index, const ItemOutcome& outcome)> finished;
 };
 
-// Copies every planned item with CopyPlannedItem. With jobs above 1, items run on that
-// many threads at once, as far as the order of copy_order.h allows: items that touch the
-// same entries (the same destination, or one's destination the other's source) keep plan
-// order, and an item that cannot be judged runs alone. Answers the number of items not
-// copied.
+// Copies every planned item with CopyPlannedItem, each destination folder cleared of
+// abandoned temporaries before the first copy into it. With jobs above 1, items run on
+// that many threads at once, as far as the order of copy_order.h allows: items that touch
+// the same entries (the same destination, or one's destination the other's source) keep
+// plan order, and an item that cannot be judged runs alone. Answers the number of items
+// not copied.
 std::size_t RunPlannedCopies(const std::vector<PlannedCopy>& items, unsigned jobs,
                              const PlanRunHooks& hooks);
 

@@ -124,6 +124,28 @@ FileDescriptor TakeName(int dir_fd, const std::string& name) {
   return fd;
 }
 
+bool IsOwnLink(int dir_fd, const std::string& name) {
+  struct stat st;
+  return ::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode) &&
+         st.st_uid == ::geteuid();
+}
+
+// Makes the link temporary of the lock file this process holds. A link of ours already
+// under that name belongs to the same lock file and so to a copy that is over: it is
+// replaced. errno is EEXIST when anything else holds the name.
+bool MakeLink(int dir_fd, const std::string& target, const std::string& link_name) {
+  if (::symlinkat(target.c_str(), dir_fd, link_name.c_str()) == 0)
+    return true;
+  if (errno != EEXIST)
+    return false;
+  {
+    const KeepErrno keep;
+    if (!IsOwnLink(dir_fd, link_name) || ::unlinkat(dir_fd, link_name.c_str(), 0) != 0)
+      return false;
+  }
+  return ::symlinkat(target.c_str(), dir_fd, link_name.c_str()) == 0;
+}
+
 // Tries the names for a destination in turn, the derived ones first, until take() makes
 // one; a name taken (EEXIST) is passed over, any other failure ends the search with its
 // errno.
@@ -142,25 +164,70 @@ FileDescriptor FirstFreeName(const std::string& destination_name, std::string& n
   return {};
 }
 
-}  // namespace
-
-std::string NewTemporaryName() {
-  return TemporaryName(NextRandom());
+// A link temporary whose lock file is free: the lock file is taken (made anew when it is
+// gone), so that no copy can make the link again meanwhile, and both are removed.
+bool RemoveAbandonedLink(int dir_fd, const std::string& name) {
+  const std::string lock_name = LinkTemporaryName(name);
+  const FileDescriptor lock = TakeName(dir_fd, lock_name);
+  if (!lock)
+    return false;
+  // While the lock file is held, nobody else makes or removes a link under this name.
+  const bool removed = IsOwnLink(dir_fd, name) && ::unlinkat(dir_fd, name.c_str(), 0) == 0;
+  ::unlinkat(dir_fd, lock_name.c_str(), 0);
+  return removed;
 }
 
-bool IsCopyTemporaryName(const std::string& name) {
+}  // namespace
+
+bool IsCopyTemporaryName(std::string_view name) {
   return name.size() == std::char_traits<char>::length(kTemporaryPrefix) + kTemporaryRandomLength &&
-         name.rfind(kTemporaryPrefix, 0) == 0;
+         name.starts_with(kTemporaryPrefix);
 }
 
 std::string DerivedTemporaryName(const std::string& destination_name, int n) {
   return DerivedName(destination_name, n);
 }
 
+std::string LinkTemporaryName(const std::string& lock_name) {
+  // Each character of the random part moves half way round the alphabet, which brings it
+  // back when done twice.
+  std::string name = lock_name;
+  for (std::size_t i = std::char_traits<char>::length(kTemporaryPrefix); i < name.size(); ++i) {
+    const char* at = std::char_traits<char>::find(kAlphabet, kAlphabetSize, name[i]);
+    if (at != nullptr)
+      name[i] =
+          kAlphabet[(static_cast<std::size_t>(at - kAlphabet) + kAlphabetSize / 2) % kAlphabetSize];
+  }
+  return name;
+}
+
 FileDescriptor CreateTemporaryFor(int dir_fd, const std::string& destination_name,
                                   std::string& temporary_name) {
   return FirstFreeName(destination_name, temporary_name,
                        [&](const std::string& name) { return TakeName(dir_fd, name); });
+}
+
+FileDescriptor CreateLinkTemporaryFor(int dir_fd, const std::string& destination_name,
+                                      const std::string& target, std::string& lock_name) {
+  return FirstFreeName(destination_name, lock_name, [&](const std::string& name) {
+    FileDescriptor lock = TakeName(dir_fd, name);
+    if (lock && !MakeLink(dir_fd, target, LinkTemporaryName(name))) {
+      const KeepErrno keep;
+      ::unlinkat(dir_fd, name.c_str(), 0);
+      lock.reset();
+    }
+    return lock;
+  });
+}
+
+bool RemoveAbandonedTemporary(int dir_fd, const std::string& name) {
+  const KeepErrno keep;
+  struct stat st;
+  if (::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid != ::geteuid())
+    return false;
+  if (S_ISLNK(st.st_mode))
+    return RemoveAbandonedLink(dir_fd, name);
+  return S_ISREG(st.st_mode) && RemoveAbandonedFile(dir_fd, name);
 }
 
 }  // namespace duplora::Copy

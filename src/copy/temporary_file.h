@@ -4,7 +4,8 @@
 
 #include "fs/file_descriptor.h"
 
-// The temporary files a copy fills beside its destination before renaming them over it.
+// The temporary files a copy fills beside its destination before renaming them over it,
+// and the symbolic links a folder copy makes the same way.
 namespace duplora::Copy {
 
 // How many names derived from the destination name are tried before random ones.
@@ -26,5 +27,23 @@ FileDescriptor CreateTemporaryFor(int dir_fd, const std::string& destination_nam
 // The n-th name CreateTemporaryFor tries for a destination name (n below
 // kDerivedTemporaryNames).
 std::string DerivedTemporaryName(const std::string& destination_name, int n);
+
+// Makes a symbolic link to target under a temporary name for a destination name in the
+// folder open as dir_fd, with the locked file that marks it as in use: a file made as
+// CreateTemporaryFor makes one, named lock_name, whose descriptor is answered (none with
+// errno set when nothing could be made). The link is named LinkTemporaryName(lock_name)
+// and counts as abandoned once its lock file is free.
+FileDescriptor CreateLinkTemporaryFor(int dir_fd, const std::string& destination_name,
+                                      const std::string& target, std::string& lock_name);
+
+// The name of the link temporary that the lock file lock_name marks, and the name of the
+// lock file that marks a link temporary (the same rule both ways).
+std::string LinkTemporaryName(const std::string& lock_name);
+
+// Removes the temporary name in the folder open as dir_fd when it is what a copy left
+// behind on ending mid-way: a temporary file of this user that no live copy holds locked,
+// or a link temporary of this user whose lock file no live copy holds. Anything else
+// stays. Answers true when it was removed; errno is kept as it was.
+bool RemoveAbandonedTemporary(int dir_fd, const std::string& name);
 
 }  // namespace duplora::Copy

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "copy/in_flight_temporary.h"
 #include "window/source_list_drag.h"
 #include "window/summary_plan.h"
 
@@ -27,8 +28,10 @@ Form1::~Form1() = default;
 
 void Form1::closeEvent(QCloseEvent* event) {
   // Closing ends the program at once: no prompt, and nothing to save, because every
-  // setting is stored when it changes.
+  // setting is stored when it changes. A copy under way loses its temporary file first,
+  // which would otherwise stay beside its destination.
   event->accept();
+  Copy::RemoveInFlightTemporaries();
   if (env_.end_program)
     env_.end_program();
 }

@@ -4,6 +4,7 @@
 #include <QProgressBar>
 #include <cmath>
 
+#include "copy/abandoned_temporaries.h"
 #include "copy/copy_item.h"
 #include "core/messages.h"
 #include "window/form1.h"
@@ -51,7 +52,9 @@ void Form1::PushButton2_Click() {
   const int total = list_view3_->Count();
   std::vector<Copy::ItemOutcome> not_copied;
   QElapsedTimer since_paint;
+  Copy::ClearedFolders cleared;
   Copy::ItemHooks hooks;
+  hooks.cleared = &cleared;
   hooks.yield = [&] { ui().DoEvents(); };
   hooks.report = [&](Copy::ItemStage stage, const std::string& description) {
     trap.Report(description, StepOf(stage));

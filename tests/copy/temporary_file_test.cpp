@@ -1,5 +1,6 @@
 // The names a copy writes under before it renames: a name that holds something the copy
-// must not touch is passed over.
+// must not touch is passed over, and what killed copies left is told apart from what
+// belongs to live copies and to other users.
 #include "copy/temporary_file.h"
 
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "copy/abandoned_temporaries.h"
 #include "copy/copy_file.h"
 #include "core/errors.h"
 #include "fs/file_descriptor.h"
@@ -24,10 +26,12 @@ namespace duplora::Copy {
 namespace {
 
 using duplora::testing::BecomeUnprivileged;
+using duplora::testing::Names;
 using duplora::testing::ReadFile;
 using duplora::testing::RunInChild;
 using duplora::testing::Snapshot;
 using duplora::testing::TempDir;
+using duplora::testing::TreeSnapshot;
 
 constexpr uid_t kNobody = 65534;
 
@@ -201,6 +205,129 @@ TEST(TemporaryNames, WhenNoTemporaryCanBeMadeTheCopyFailsWithTheReason) {
     const std::string denied = SystemErrorText(EACCES);
     EXPECT_EQ(child.output, denied + "\n" + denied + "\nuntouched");
     EXPECT_EQ(ReadFile(tmp / "d/f"), "old f");
+  }
+}
+
+// A folder holding every kind of entry under a temporary name, left by this user or
+// another, held by a live copy or not: a sweep removes what killed copies of this user
+// left and nothing else.
+TEST(AbandonedTemporaries, OnlyWhatKilledCopiesOfThisUserLeftIsRemoved) {
+  for (const bool unprivileged : {false, true}) {
+    SCOPED_TRACE(unprivileged ? "as an unprivileged user" : "as root");
+    TempDir tmp;
+    const std::string d = tmp.MakeDir("d");
+    tmp.Write("d/keep.txt", "not a temporary");
+    testing::OpenToOthers(tmp.path());
+    ::chmod(d.c_str(), 0777);
+    const uid_t other = unprivileged ? 0 : kNobody;
+    // Names by what stands there; a link temporary's lock file is named after it.
+    const auto name = [&](const std::string& what) {
+      return d + "/" + DerivedTemporaryName(what, 0);
+    };
+    WriteOwned(name("theirs"), "their temporary", other);
+    Link("x", name("their link"));
+    Made(::lchown(name("their link").c_str(), other, other) == 0, "give the link away");
+
+    const auto child = RunInChild([&] {
+      if (unprivileged && !BecomeUnprivileged())
+        return std::string("cannot drop privileges");
+      const uid_t me = ::geteuid();
+      WriteOwned(name("abandoned file"), "abandoned", me);
+      WriteOwned(name("held file"), "held", me);
+      const HeldLock held_file(name("held file"));
+      Link("x", name("lone link"));
+      Link("x", name("link with free lock"));
+      WriteOwned(d + "/" + LinkTemporaryName(DerivedTemporaryName("link with free lock", 0)), "",
+                 me);
+      Link("x", name("link with held lock"));
+      const std::string held_lock = WriteOwned(
+          d + "/" + LinkTemporaryName(DerivedTemporaryName("link with held lock", 0)), "", me);
+      const HeldLock held_link(held_lock);
+      Link("x", name("link whose lock name is a folder"));
+      const std::string folder_lock =
+          d + "/" + LinkTemporaryName(DerivedTemporaryName("link whose lock name is a folder", 0));
+      Made(::mkdir(folder_lock.c_str(), 0700) == 0, "folder");
+      Made(::mkdir(name("folder").c_str(), 0700) == 0, "folder");
+      Made(::mkfifo(name("named pipe").c_str(), 0600) == 0, "pipe");
+      TreeSnapshot expected = Snapshot(d);
+      Made(expected.size() == 14, "set-up: " + std::to_string(expected.size()) + " entries");
+      for (const char* removed : {"abandoned file", "lone link", "link with free lock"}) {
+        const std::string entry = DerivedTemporaryName(removed, 0);
+        expected.erase(entry);
+        expected.erase(LinkTemporaryName(entry));
+      }
+
+      RemoveAbandonedTemporaries(d);
+
+      const TreeSnapshot after = Snapshot(d);
+      std::string wrong;
+      for (const auto& [entry, what] : after) {
+        if (expected.count(entry) == 0)
+          wrong += "left: " + entry + "\n";
+      }
+      for (const auto& [entry, what] : expected) {
+        if (after.count(entry) == 0)
+          wrong += "removed: " + entry + "\n";
+      }
+      if (after != expected)
+        wrong += "changed\n";
+      return wrong;
+    });
+
+    EXPECT_TRUE(child.exited);
+    EXPECT_EQ(child.output, "");
+  }
+}
+
+TEST(AbandonedTemporaries, ALinkTemporaryAndItsLockFileNameEachOther) {
+  for (const std::string destination : {"f", "a link", ""}) {
+    for (int n = 0; n < kDerivedTemporaryNames; ++n) {
+      const std::string lock = DerivedTemporaryName(destination, n);
+      const std::string link = LinkTemporaryName(lock);
+      EXPECT_TRUE(IsCopyTemporaryName(link)) << link;
+      EXPECT_NE(link, lock);
+      EXPECT_EQ(LinkTemporaryName(link), lock);
+    }
+  }
+}
+
+TEST(AbandonedTemporaries, ALinkTemporaryIsMadeWithItsLockFileHeld) {
+  TempDir tmp;
+  const std::string d = tmp.MakeDir("d");
+  const FileDescriptor folder(::open(d.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  // What a killed copy of the same link left under the first names goes first.
+  const std::string first = DerivedTemporaryName("l", 0);
+  Link("old target", d + "/" + LinkTemporaryName(first));
+  std::string lock_name;
+  {
+    const FileDescriptor lock = CreateLinkTemporaryFor(folder.get(), "l", "target", lock_name);
+    ASSERT_TRUE(lock);
+    EXPECT_EQ(lock_name, first);
+    EXPECT_EQ(Names(d), (std::vector<std::string>{std::min(first, LinkTemporaryName(first)),
+                                                  std::max(first, LinkTemporaryName(first))}));
+    char target[64] = {};
+    ::readlink((d + "/" + LinkTemporaryName(first)).c_str(), target, sizeof target - 1);
+    EXPECT_STREQ(target, "target");
+    // Held: a sweep leaves both.
+    RemoveAbandonedTemporaries(d);
+    EXPECT_EQ(Names(d).size(), 2u);
+  }
+  // Its copy is gone (killed): the next sweep takes both.
+  RemoveAbandonedTemporaries(d);
+  EXPECT_EQ(Names(d), std::vector<std::string>{});
+
+  // Another user's link where the first link name would go: the next name is used.
+  const std::string theirs = d + "/" + LinkTemporaryName(DerivedTemporaryName("m", 0));
+  Link("their target", theirs);
+  Made(::lchown(theirs.c_str(), kNobody, kNobody) == 0, "give the link away");
+  {
+    const FileDescriptor lock = CreateLinkTemporaryFor(folder.get(), "m", "target", lock_name);
+    ASSERT_TRUE(lock);
+    EXPECT_EQ(lock_name, DerivedTemporaryName("m", 1));
+    char target[64] = {};
+    ::readlink(theirs.c_str(), target, sizeof target - 1);
+    EXPECT_STREQ(target, "their target");
+    EXPECT_EQ(Names(d).size(), 3u);
   }
 }
 

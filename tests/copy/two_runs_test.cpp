@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "copy/abandoned_temporaries.h"
 #include "copy/copy_file.h"
 #include "fs/file_descriptor.h"
 #include "support/fault_tools.h"
@@ -98,6 +99,9 @@ using testing::WritePatternFile;
 
 constexpr std::size_t kMiB = 1u << 20;
 
+// What the second run does while the first is stopped.
+enum class Second { kCopiesTheSameDestination, kClearsTheFolder };
+
 TEST(TwoRuns, NeitherTakesTheTemporaryTheOtherIsGoingToRename) {
   const std::size_t old_size = 3 * kMiB + 1;
   const std::size_t first_size = 5 * kMiB + 2;
@@ -106,53 +110,63 @@ TEST(TwoRuns, NeitherTakesTheTemporaryTheOtherIsGoingToRename) {
                                          {Point::kRename, false},
                                          {Point::kLock, true},
                                          {Point::kRename, true}}) {
-    SCOPED_TRACE(std::string(point == Point::kLock ? "stopped before the lock"
-                                                   : "stopped before the rename") +
-                 (at_folder ? ", copying through the folder's descriptor" : ""));
-    TempDir tmp;
-    const std::string first_source = WritePatternFile(tmp.MakeDir("src") + "/a.bin", first_size, 2);
-    const std::string second_source = WritePatternFile(tmp / "src/b.bin", second_size, 3);
-    const std::string destination = WritePatternFile(tmp.MakeDir("d") + "/x.bin", old_size, 1);
-    const auto sources = Snapshot(tmp / "src");
-    // The destination holds one of the three files whole.
-    const auto whole = [&](std::size_t size, std::uint32_t seed) {
-      return HoldsPattern(destination, size, seed);
-    };
+    for (const Second second : {Second::kCopiesTheSameDestination, Second::kClearsTheFolder}) {
+      SCOPED_TRACE(std::string(point == Point::kLock ? "stopped before the lock"
+                                                     : "stopped before the rename") +
+                   (at_folder ? ", copying through the folder's descriptor" : "") +
+                   (second == Second::kClearsTheFolder ? ", the other clears the folder"
+                                                       : ", the other copies the same file"));
+      TempDir tmp;
+      const std::string first_source =
+          WritePatternFile(tmp.MakeDir("src") + "/a.bin", first_size, 2);
+      const std::string second_source = WritePatternFile(tmp / "src/b.bin", second_size, 3);
+      const std::string destination = WritePatternFile(tmp.MakeDir("d") + "/x.bin", old_size, 1);
+      const auto sources = Snapshot(tmp / "src");
+      // The destination holds one of the three files whole.
+      const auto whole = [&](std::size_t size, std::uint32_t seed) {
+        return HoldsPattern(destination, size, seed);
+      };
 
-    Stop stopper;
-    stopper.Arm(point);
-    stop = &stopper;
-    FileCopyResult first;
-    // As a folder copy copies its files, or as a file item is copied.
-    const FileDescriptor folder(::open((tmp / "d").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    std::thread first_run([&] {
-      stopper.Mine();
-      first = at_folder ? CopyFileAt(first_source, folder.get(), "x.bin")
-                        : CopyFileChecked(first_source, destination);
-    });
-    stopper.WaitUntilReached();
-    EXPECT_TRUE(whole(old_size, 1));
+      Stop stopper;
+      stopper.Arm(point);
+      stop = &stopper;
+      FileCopyResult first;
+      // As a folder copy copies its files, or as a file item is copied.
+      const FileDescriptor folder(::open((tmp / "d").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+      std::thread first_run([&] {
+        stopper.Mine();
+        first = at_folder ? CopyFileAt(first_source, folder.get(), "x.bin")
+                          : CopyFileChecked(first_source, destination);
+      });
+      stopper.WaitUntilReached();
+      EXPECT_TRUE(whole(old_size, 1));
 
-    // The first run goes on while the second is at work, and is checked as soon as it
-    // is done.
-    bool checked = false;
-    const auto finish_first = [&] {
-      if (checked)
-        return;
-      checked = true;
-      stopper.LetGo();
-      first_run.join();
-      EXPECT_TRUE(first.copied) << first.reason;
-      EXPECT_TRUE(whole(first_size, 2)) << "the first run's copy is not what is in place";
-    };
-    const FileCopyResult other = CopyFileChecked(second_source, destination, false, finish_first);
-    finish_first();
-    stop = nullptr;
+      // The first run goes on while the second is at work, and is checked as soon as it
+      // is done.
+      bool checked = false;
+      const auto finish_first = [&] {
+        if (checked)
+          return;
+        checked = true;
+        stopper.LetGo();
+        first_run.join();
+        EXPECT_TRUE(first.copied) << first.reason;
+        EXPECT_TRUE(whole(first_size, 2)) << "the first run's copy is not what is in place";
+      };
+      FileCopyResult other{true, {}};
+      if (second == Second::kCopiesTheSameDestination)
+        other = CopyFileChecked(second_source, destination, false, finish_first);
+      else
+        RemoveAbandonedTemporaries(tmp / "d");
+      finish_first();
+      stop = nullptr;
 
-    EXPECT_TRUE(other.copied) << other.reason;
-    EXPECT_TRUE(whole(second_size, 3));
-    EXPECT_EQ(Names(tmp / "d"), std::vector<std::string>{"x.bin"});
-    EXPECT_EQ(Snapshot(tmp / "src"), sources);
+      EXPECT_TRUE(other.copied) << other.reason;
+      EXPECT_TRUE(second == Second::kCopiesTheSameDestination ? whole(second_size, 3)
+                                                              : whole(first_size, 2));
+      EXPECT_EQ(Names(tmp / "d"), std::vector<std::string>{"x.bin"});
+      EXPECT_EQ(Snapshot(tmp / "src"), sources);
+    }
   }
 }
 

@@ -149,6 +149,54 @@ TEST_F(Form1CopyFaults, ARunClearsWhatAKilledOneLeftAndKeepsACopyOfAShrinkingSou
   EXPECT_EQ(TemporaryFilesBelow(tmp / "d"), std::vector<std::string>{});
 }
 
+TEST_F(Form1CopyFaults, ARunClearsItsFoldersOfWhatKilledCopiesOfOtherFilesLeft) {
+  const std::string big = WritePatternFile(tmp.MakeDir("src") + "/big.bin", 9 * kMiB, 3);
+  const std::string small = tmp.Write("src/small.txt", "small");
+  tmp.MakeDir("d");
+  const auto killed = testing::RunInChild([&] {
+    Copy::CopyFileChecked(big, tmp / "d/big.bin", false, [] { ::raise(SIGKILL); });
+    return std::string();
+  });
+  ASSERT_EQ(killed.signal, SIGKILL);
+  ASSERT_EQ(TemporaryFilesBelow(tmp / "d").size(), 1u);
+  Plan({small}, {tmp / "d"});
+
+  Start();
+
+  EXPECT_EQ(h.ui.MessageTexts(), std::vector<std::string>{"Done."});
+  EXPECT_EQ(testing::Names(tmp / "d"), std::vector<std::string>{"small.txt"});
+  EXPECT_EQ(ReadFile(tmp / "d/small.txt"), "small");
+}
+
+TEST_F(Form1CopyFaults, ClosingTheWindowMidCopyRemovesTheTemporaryFile) {
+  const std::size_t big_size = 24 * kMiB + 3;
+  const std::string big = WritePatternFile(tmp.MakeDir("src") + "/big.bin", big_size, 3);
+  WritePatternFile(tmp.MakeDir("d") + "/big.bin", kMiB, 5);
+  tmp.Write("d/other.txt", "not in the plan");
+  Plan({big}, {tmp / "d"});
+  const auto before = Snapshot(tmp.path());
+  // Closed as soon as the temporary file shows; the program would end there, so what is
+  // left at that moment is what stays.
+  bool closed = false;
+  h.ui.on_do_events = [&] {
+    if (closed || TemporaryFilesBelow(tmp / "d").empty())
+      return;
+    closed = true;
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(TemporaryFilesBelow(tmp.path()), std::vector<std::string>{});
+    EXPECT_EQ(Snapshot(tmp.path()), before);
+  };
+
+  Start();
+
+  EXPECT_TRUE(closed);
+  // The run that went on here, with no program to end, could not put the file in place.
+  EXPECT_EQ(h.ui.MessageTexts(),
+            (std::vector<std::string>{"Done.\r\n\r\n1 of 1 items were not copied:\r\n" +
+                                      tmp / "d/big.bin: " + SystemErrorText(ENOENT)}));
+  EXPECT_EQ(Snapshot(tmp.path()), before);
+}
+
 TEST_F(Form1CopyFaults, RefusedWritesAndReadsAreReportedAndTheRestIsCopied) {
   tmp.Write("f/a.txt", "a");
   tmp.Write("f/secret.txt", "for the owner only");
