@@ -145,8 +145,9 @@ DataCopyResult CopyData(int in, int out, const struct stat& from, const CopyYiel
       return {0, true};
     offset = end;
   }
-  // The size, with any hole at the end.
-  if (::ftruncate(out, size) != 0)
+  // A hole at the end is made by the size alone; where the data reached the end the copy
+  // has its size already.
+  if (offset < size && ::ftruncate(out, size) != 0)
     return {errno, false};
   struct stat now;
   if (::fstat(in, &now) != 0)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <utility>
 
+#include "copy/carried_attributes.h"
 #include "copy/copy_data.h"
 #include "copy/in_flight_temporary.h"
 #include "core/errors.h"
@@ -101,9 +102,10 @@ bool IsSame(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Fills a new temporary file in the folder with the source's bytes, permission bits and
-// times, then puts it in place with `rename` (which answers 0 or an errno). On any failure
-// the temporary file is removed and the destination stays as it was.
+// Fills a new temporary file in the folder with the source's bytes, attributes,
+// permissions and times, then puts it in place with `rename` (which answers 0 or an
+// errno). On any failure the temporary file is removed and the destination stays as it
+// was.
 FileCopyResult FillAndRename(const OpenedSource& in, int folder, const std::string& name,
                              const CopyYield& yield,
                              const std::function<int(const std::string&)>& rename) {
@@ -114,8 +116,8 @@ FileCopyResult FillAndRename(const OpenedSource& in, int folder, const std::stri
   const struct stat& from = in.st;
   const DataCopyResult data = CopyData(in.fd.get(), temporary.fd(), from, yield);
   int err = data.error;
-  if (err == 0 && !data.source_changed && ::fchmod(temporary.fd(), from.st_mode & 0777) != 0)
-    err = errno;
+  if (err == 0 && !data.source_changed)
+    err = CarryAttributes(in.fd.get(), from, temporary.fd(), CarriedKind::kFile);
   if (err == 0 && !data.source_changed) {
     const timespec times[2] = {from.st_atim, from.st_mtim};
     if (::futimens(temporary.fd(), times) != 0)

@@ -22,17 +22,18 @@ struct FileCopyResult {
 };
 
 // Copies a regular file to a destination path. The bytes go into a new temporary file in
-// the destination's folder (owner-only until done), which gets the source's permission
-// bits and its access and modification times to the nanosecond and is then renamed over
-// the destination. So an existing destination (read-only, or a symbolic link) is replaced
-// whole and never written through; when anything fails it stays as it was and the
-// temporary file is removed. A temporary file that an earlier copy to the same
-// destination left behind when its process was killed is removed on the way. A
-// destination that is the source itself (same device and inode) is left alone and
-// answered as not copied; a source that is not a regular file is refused without being
-// opened. With fail_if_exists an existing destination is not replaced. The copy holds
-// the source's bytes as they were when it was opened (CopyData: holes kept, a source that
-// shrinks meanwhile answered as changed, a file that reports size 0 read to its end).
+// the destination's folder (owner-only until done), which gets the source's extended
+// attributes, its permission bits with its ACL (CarryAttributes) and its access and
+// modification times to the nanosecond and is then renamed over the destination. So an
+// existing destination (read-only, or a symbolic link) is replaced whole and never
+// written through; when anything fails it stays as it was and the temporary file is
+// removed. A temporary file that an earlier copy to the same destination left behind when
+// its process was killed is removed on the way. A destination that is the source itself
+// (same device and inode) is left alone and answered as not copied; a source that is not
+// a regular file is refused without being opened. With fail_if_exists an existing
+// destination is not replaced. The copy holds the source's bytes as they were when it was
+// opened (CopyData: holes kept, a source that shrinks meanwhile answered as changed, a
+// file that reports size 0 read to its end).
 FileCopyResult CopyFileChecked(const std::string& source, const std::string& destination,
                                bool fail_if_exists = false, const CopyYield& yield = {});
 

@@ -46,9 +46,13 @@ ItemOutcome CopyFolderItem(const PlannedCopy& item, const ItemHooks& hooks) {
   if (DestinationInsideFolders(source_folders, folder))
     return NotCopied(item.destination, Text::kInsideSource);
   std::string last_failure;
+  bool made = false;
   for (int attempts = 0; !Main::IsDirectory(folder) && attempts < kFolderAttempts; ++attempts) {
-    // One level only: this fails while the parent folder is missing.
-    if (::mkdir(folder.c_str(), 0777) != 0) {
+    // One level only: this fails while the parent folder is missing. The folder is the
+    // owner's alone until the copy gives it the source folder's permissions.
+    if (::mkdir(folder.c_str(), 0700) == 0) {
+      made = true;
+    } else {
       last_failure = SystemErrorText(errno);
       Report(hooks, ItemStage::kCreateFolder, last_failure);
     }
@@ -60,7 +64,7 @@ ItemOutcome CopyFolderItem(const PlannedCopy& item, const ItemHooks& hooks) {
                      last_failure.empty() ? SystemErrorText(ENOENT) : last_failure);
   }
   const FolderCopyResult copied =
-      CopyFolderContents(source_folder, folder, source_folders, hooks.yield);
+      CopyFolderContents(source_folder, folder, source_folders, made, hooks.yield);
   if (copied.ok())
     return {item.destination, true, {}};
   Report(hooks, ItemStage::kCopyFolder, copied.first_reason);

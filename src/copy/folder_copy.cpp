@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "copy/abandoned_temporaries.h"
+#include "copy/carried_attributes.h"
 #include "copy/in_flight_temporary.h"
 #include "core/errors.h"
 #include "core/messages.h"
@@ -27,26 +28,33 @@ std::string Join(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
-// A destination folder below the one the copy started in: never through a link.
-FileDescriptor OpenSubfolder(int parent, const std::string& name) {
-  return FileDescriptor(
-      ::openat(parent, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+// A destination folder below the one the copy started in: never through a link. One the
+// copy made is opened for its attributes to be set through it.
+FileDescriptor OpenSubfolder(int parent, const std::string& name, bool made) {
+  return FileDescriptor(::openat(
+      parent, name.c_str(), (made ? O_RDONLY : O_PATH) | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
+
+// A folder the copy makes stays the owner's alone until it has the source folder's
+// permissions, which come once its entries are in.
+constexpr mode_t kMadeFolderMode = 0700;
 
 class FolderCopier {
  public:
   FolderCopier(const SourceFolders& source_folders, const CopyYield& yield)
       : source_folders_(source_folders), yield_(yield) {}
 
-  void CopyInto(const std::string& source, const std::string& destination) {
-    const FileDescriptor folder(::open(destination.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  void CopyInto(const std::string& source, const std::string& destination, bool made) {
+    const FileDescriptor folder(
+        ::open(destination.c_str(), (made ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC));
     if (!folder)
       return Fail(SystemErrorText(errno));
     if (source_folders_.HoldsOpen(folder.get()))
       return Fail(Text::kInsideSource);
     // What a folder copy killed here earlier left goes first.
-    RemoveAbandonedTemporaries(folder.get());
-    Copy(source, folder.get(), destination);
+    if (!made)
+      RemoveAbandonedTemporaries(folder.get());
+    Copy(source, folder.get(), destination, made);
   }
 
   FolderCopyResult result;
@@ -65,11 +73,22 @@ class FolderCopier {
   }
 
   // Copies the source folder's entries into the destination folder open as `folder`,
-  // whose path is `destination` (for the reports only).
-  void Copy(const std::string& source, int folder, const std::string& destination) {
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(source.c_str()), ::closedir);
+  // whose path is `destination` (for the reports only). A folder the copy made (`made`)
+  // then gets the source folder's attributes, permissions and times, the times last, so
+  // deeper folders have theirs before the folders above them.
+  void Copy(const std::string& source, int folder, const std::string& destination, bool made) {
+    FileDescriptor from(::open(source.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat from_st;
+    if (!from || ::fstat(from.get(), &from_st) != 0)
+      return Fail(SystemErrorText(errno));
+    // The listing takes a descriptor of its own; `from` stays for the attributes.
+    FileDescriptor listing(made ? ::fcntl(from.get(), F_DUPFD_CLOEXEC, 0) : from.release());
+    if (!listing)
+      return Fail(SystemErrorText(errno));
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(listing.get()), ::closedir);
     if (!dir)
       return Fail(SystemErrorText(errno));
+    listing.release();
     std::vector<std::pair<std::string, unsigned char>> entries;
     errno = 0;
     while (const dirent* entry = ::readdir(dir.get())) {
@@ -83,6 +102,16 @@ class FolderCopier {
     for (const auto& [name, type] : entries) {
       CopyEntry(Join(source, name), folder, name, Join(destination, name), type);
     }
+    if (made)
+      Finish(from.get(), from_st, folder);
+  }
+
+  void Finish(int from, const struct stat& from_st, int folder) {
+    if (const int err = CarryAttributes(from, from_st, folder, CarriedKind::kFolder); err != 0)
+      Fail(SystemErrorText(err));
+    const timespec times[2] = {from_st.st_atim, from_st.st_mtim};
+    if (::futimens(folder, times) != 0)
+      Fail(SystemErrorText(errno));
   }
 
   void CopyEntry(const std::string& from, int folder, const std::string& name,
@@ -114,10 +143,10 @@ class FolderCopier {
 
   void CopySubfolder(const std::string& from, int folder, const std::string& name,
                      const std::string& to) {
-    const bool made = ::mkdirat(folder, name.c_str(), 0777) == 0;
+    const bool made = ::mkdirat(folder, name.c_str(), kMadeFolderMode) == 0;
     if (!made && errno != EEXIST)
       return Fail(SystemErrorText(errno));
-    const FileDescriptor subfolder = OpenSubfolder(folder, name);
+    const FileDescriptor subfolder = OpenSubfolder(folder, name, made);
     if (!subfolder) {
       const int err = errno;
       struct stat st;
@@ -131,7 +160,7 @@ class FolderCopier {
     // A folder made just now holds nothing to clear.
     if (!made)
       RemoveAbandonedTemporaries(subfolder.get());
-    Copy(from, subfolder.get(), to);
+    Copy(from, subfolder.get(), to, made);
   }
 
   // Makes the link under a temporary name and renames it over the destination, so an
@@ -198,9 +227,10 @@ bool AnyFolderAbove(const std::string& destination,
 }  // namespace
 
 FolderCopyResult CopyFolderContents(const std::string& source, const std::string& destination,
-                                    const SourceFolders& source_folders, const CopyYield& yield) {
+                                    const SourceFolders& source_folders, bool made,
+                                    const CopyYield& yield) {
   FolderCopier copier(source_folders, yield);
-  copier.CopyInto(source, destination);
+  copier.CopyInto(source, destination, made);
   return copier.result;
 }
 

@@ -28,9 +28,12 @@ struct FolderCopyResult {
 // temporaries. Subfolders are otherwise made where missing and merged where present;
 // files are copied with CopyFileAt and replace files and links of the same name; symbolic
 // links are made again as links (never followed, so a link cycle ends). An entry that
-// fails is counted and the rest goes on.
+// fails is counted and the rest goes on. Every folder the copy makes (the destination
+// too, when `made` says this copy made it) is the owner's alone while it fills, then gets
+// the source folder's attributes, permissions with ACLs (CarryAttributes) and times;
+// folders that were there keep theirs.
 FolderCopyResult CopyFolderContents(const std::string& source, const std::string& destination,
-                                    const SourceFolders& source_folders,
+                                    const SourceFolders& source_folders, bool made = false,
                                     const CopyYield& yield = {});
 
 // True when the destination folder is the source folder or lies below it, judged by

@@ -1,6 +1,8 @@
 // duplora-cli carrying out its plan: what it copies, what it reports and how it exits.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include <string>
 #include <vector>
@@ -50,8 +52,12 @@ TEST(CliRun, CopiesEveryItemQuietlyAndExitsWith0) {
   TempDir tmp;
   const std::string file = tmp.Write("src/notes/a.txt", "notes");
   ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  ASSERT_EQ(::setxattr(file.c_str(), "user.tag", "kept", 4, 0), 0);
   tmp.Write("src/album/1.jpg", "one");
   tmp.Write("src/album/deep/2.jpg", "two");
+  ASSERT_EQ(::chmod((tmp / "src/album/deep").c_str(), 0700), 0);
+  const timespec times[2] = {{1'500'000'000, 0}, {1'600'000'000, 5}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (tmp / "src/album/deep").c_str(), times, 0), 0);
   tmp.Write("d2/a.txt", "old, replaced");
   const CliResult result = RunCli(
       {"-s", file, "-s", tmp / "src/album", "-d", tmp / "d1/new", "-d", tmp / "d2", "-p", "1"});
@@ -67,6 +73,13 @@ TEST(CliRun, CopiesEveryItemQuietlyAndExitsWith0) {
     struct stat st;
     ASSERT_EQ(::stat((root + "/notes/a.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+    char value[16] = {};
+    EXPECT_EQ(::getxattr((root + "/notes/a.txt").c_str(), "user.tag", value, sizeof value), 4);
+    EXPECT_STREQ(value, "kept");
+    ASSERT_EQ(::stat((root + "/album/deep").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1'600'000'000);
+    EXPECT_EQ(st.st_mtim.tv_nsec, 5);
   }
   EXPECT_EQ(ReadFile(tmp / "d2/a.txt"), "old, replaced");  // not on the plan
 }

@@ -161,7 +161,7 @@ std::string LeftoversAndTheNextRuns(const TempDir& tmp, const std::string& jobs)
   // copy clears the folders it copies into).
   expect(KilledAfter([&] {
            Copy::CopyFolderContents(tmp / "src/tree", d, Copy::SourceFolders::Of(tmp / "src/tree"),
-                                    [] { ::raise(SIGKILL); });
+                                    false, [] { ::raise(SIGKILL); });
          }),
          "the folder copy was not killed");
   // A file copy killed half way, and one killed before it wrote a byte.

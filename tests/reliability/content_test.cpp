@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "copy/copy_file.h"
@@ -166,6 +167,41 @@ TEST(CopyContent, ALargeSparseFileIsCopiedByteForByteAndStaysSparse) {
               static_cast<long long>(source_allocated / 1024),
               static_cast<long long>(copy_allocated / 1024));
   EXPECT_LE(copy_allocated, source_allocated + static_cast<off_t>(kMiB)) << "holes were filled";
+}
+
+TEST(CopyContent, ASparseFileKeepsItsSizeWhateverEndsIt) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<off_t, std::size_t>> data;  // offset and length of each piece
+  };
+  const off_t size = 8 * static_cast<off_t>(kMiB);
+  const std::vector<Case> cases = {
+      {"a hole at the end", {{0, 4096}}},
+      {"nothing but a hole", {}},
+      {"data at the end", {{size - 4096, 4096}}},
+      {"data at both ends", {{0, 100}, {size - 100, 100}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir tmp;
+    const std::string source = tmp / "sparse.bin";
+    {
+      const FileDescriptor fd(::open(source.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+      ASSERT_EQ(::ftruncate(fd.get(), size), 0);
+      std::uint32_t seed = 1;
+      for (const auto& [offset, length] : c.data) {
+        const std::string bytes = testing::PatternBytes(length, seed++);
+        ASSERT_EQ(::pwrite(fd.get(), bytes.data(), length, offset), static_cast<ssize_t>(length));
+      }
+    }
+    WritePatternFile(tmp / "old.bin", 2 * kMiB, 9);
+    for (const char* copy : {"new.bin", "old.bin"}) {
+      const auto copied = Copy::CopyFileChecked(source, tmp / copy);
+      ASSERT_TRUE(copied.copied) << copied.reason;
+      EXPECT_EQ(Lstat(tmp / copy).st_size, size) << copy;
+      EXPECT_EQ(FirstDifference(source, tmp / copy), -1) << copy;
+    }
+  }
 }
 
 TEST(CopyContent, TheTemporaryFileIsOwnerOnlyWhileItFills) {

@@ -1,7 +1,9 @@
 // "Start Copying" in the window: the run over the summary items with the progress bar,
 // the pointer, the busy flag and the closing box, in temporary folders.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include <QLineEdit>
 #include <QProgressBar>
@@ -162,6 +164,35 @@ TEST_F(Form1CopyRun, AFolderItemIsMergedAndAFolderIntoItselfIsRefused) {
       h.ui.MessageTexts(),
       (std::vector<std::string>{"Done.\r\n\r\n1 of 2 items were not copied:\r\n" +
                                 tmp / "a/b/c/c/" + ": destination is inside the source folder"}));
+}
+
+TEST_F(Form1CopyRun, CopiesKeepModesAttributesAndFolderTimes) {
+  std::vector<std::string> files;
+  for (const char* name : {"src/secret.txt", "src/private/inner.txt"}) {
+    files.push_back(tmp.Write(name, "secret"));
+    ASSERT_EQ(::chmod(files.back().c_str(), 0600), 0);
+    ASSERT_EQ(::setxattr(files.back().c_str(), "user.tag", "kept", 4, 0), 0);
+  }
+  ASSERT_EQ(::chmod((tmp / "src/private").c_str(), 0700), 0);
+  const timespec times[2] = {{1'500'000'000, 0}, {1'600'000'000, 5}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (tmp / "src/private").c_str(), times, 0), 0);
+  Plan({files[0], tmp / "src/private/"}, {tmp / "d"}, "1");
+  Start();
+  EXPECT_EQ(h.ui.MessageTexts(), std::vector<std::string>{"Done."});
+  for (const char* copy : {"d/src/secret.txt", "d/private/inner.txt"}) {
+    SCOPED_TRACE(copy);
+    char value[16] = {};
+    EXPECT_EQ(::getxattr((tmp / copy).c_str(), "user.tag", value, sizeof value), 4);
+    EXPECT_STREQ(value, "kept");
+    struct stat st;
+    EXPECT_EQ(::stat((tmp / copy).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+  }
+  struct stat st;
+  ASSERT_EQ(::stat((tmp / "d/private").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(st.st_mtim.tv_sec, 1'600'000'000);
+  EXPECT_EQ(st.st_mtim.tv_nsec, 5);
 }
 
 TEST_F(Form1CopyRun, AFailedLevelIsReportedAndTheRunGoesOn) {
