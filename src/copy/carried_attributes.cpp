@@ -7,6 +7,7 @@
 #include <sys/xattr.h>
 
 #include <cerrno>
+#include <mutex>
 #include <string_view>
 
 namespace duplora::Copy {
@@ -48,6 +49,10 @@ int Offered(const char* name, error_context* context) {
     copy.default_acl = true;
     return copy.kind == CarriedKind::kFolder ? 1 : 0;
   }
+  // The library reads its configuration into a list of its own on first use, unguarded;
+  // copies run on several threads.
+  static std::mutex configuration;
+  const std::lock_guard lock(configuration);
   return attr_copy_check_permissions(name, nullptr);
 }
 
