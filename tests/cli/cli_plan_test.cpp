@@ -128,6 +128,33 @@ TEST(CliPlan, ListsComeFromFoldersTreesAndListFilesInCommandLineOrder) {
   EXPECT_EQ(SplitAt(result.out, '\n'), expected);
 }
 
+// The extension is matched as the window matches it: letters of every script without regard
+// to case, and a "?" that also stands for no character at the end of the name.
+TEST(CliPlan, ExtensionsMatchLettersOfEveryScriptAndShortNames) {
+  TempDir tmp;
+  for (const char* name : {"y.\xC3\xA9", "z.\xC3\x89", "e.e", "a.do", "b.doc", "c.docx", "do"})
+    tmp.Write(std::string("files/") + name, name);
+  struct Case {
+    std::string extension;
+    Lines names;
+  };
+  const std::vector<Case> cases = {
+      {"\xC3\x89", {"y.\xC3\xA9", "z.\xC3\x89"}},
+      {"\xC3\xA9", {"y.\xC3\xA9", "z.\xC3\x89"}},
+      {"do?", {"a.do", "b.doc"}},
+      {"DO??", {"a.do", "b.doc", "c.docx"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extension);
+    const CliResult result = RunCli({"-n", "-f", tmp / "files", "-e", c.extension, "-d", "/t"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    Lines expected;
+    for (const auto& name : c.names)
+      expected.push_back(Item(tmp / "files/" + name, "/t/" + name));
+    EXPECT_EQ(SplitAt(result.out, '\n'), expected);
+  }
+}
+
 TEST(CliPlan, TextListsAreReadWithTheirByteOrderMarkAlsoThroughAPipe) {
   TempDir tmp;
   // "/m/ü.txt" and "/m/b.txt" in UTF-16 little-endian with its mark, a blank line between.

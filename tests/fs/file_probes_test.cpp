@@ -42,6 +42,28 @@ TEST(MatchesWildcard, FollowsTheFolderListingRules) {
       {"a1.txt", "a?.txt", true},
       {"a\xc3\xa9.txt", "a?.txt", true},  // one character
       {"a12.txt", "a?.txt", false},
+      // A "?" facing the end of the name or a dot matches nothing; it never takes the dot.
+      {"a.do", "*.do?", true},
+      {"a.doc", "*.do?", true},
+      {"a.docx", "*.do?", false},
+      {"a.txt", "a?.txt", true},
+      {"a.txt", "a??.txt", true},
+      {"ab.txt", "a??.txt", true},
+      {"do", "do??", true},
+      {"a.b", "a?b", false},
+      {"ab", "a?b", false},
+      {"do.txt", "do?.*", true},
+      {"do", "do?.", true},
+      {"dox.txt", "do?.", false},
+      // Letters of every script are folded; bytes that are not UTF-8 match only themselves.
+      {"y.\xc3\xa9", "*.\xc3\x89", true},                        // é, É
+      {"\xc3\x89T\xc3\x89.TXT", "\xc3\xa9t\xc3\xa9.txt", true},  // ÉTÉ, été
+      {"\xce\xa3\xce\xbf.txt", "\xcf\x83\xce\x9f.*", true},      // Σο, σΟ
+      {"\xd0\x94.txt", "\xd0\xb4.TXT", true},                    // Д, д
+      {"\xc3\xa9.txt", "e.txt", false},
+      {"raw\xff.txt", "RAW\xff.*", true},
+      {"raw\xfe.txt", "raw\xff.txt", false},
+      {"raw\xc3.txt", "raw\xc3\x83.txt", false},  // a stray lead byte is not Ã
       {"README", "*.", true},
       {"a.txt", "*.", false},
       {"x.y", "*.y", true},
