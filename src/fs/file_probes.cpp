@@ -30,16 +30,20 @@ std::vector<std::string> GetFilesInFolder(std::string folder, const std::string&
   std::vector<std::string> names;
   std::string_view name;
   unsigned char type;
+  // A folder that may be read but not searched lists names that do not open. Once one
+  // name has opened, the folder is searchable and the listing's word serves for
+  // the other regular files; until then every name gets the test of IsExistingFile,
+  // relative to the open folder.
+  bool searchable = false;
   while (listing->Next(name, type)) {
     if (type == DT_DIR || !MatchesWildcard(name, pattern))
       continue;
-    // A regular file the listing reports opens as a file; anything else gets the test of
-    // IsExistingFile, relative to the open folder.
-    if (type != DT_REG) {
+    if (type != DT_REG || !searchable) {
       const std::string entry_name(name);
       struct stat st;
       if (::fstatat(listing->fd(), entry_name.c_str(), &st, 0) != 0 || S_ISDIR(st.st_mode))
         continue;
+      searchable = true;
     }
     names.emplace_back(name);
   }

@@ -8,10 +8,11 @@
 namespace duplora::AddFolder {
 
 // The names (without folder) of the files in `folder` that match the wildcard `pattern`,
-// hidden files included, folders never. The list is indexed from 1: element 0 is always the
-// empty text, so a folder without a match gives the single element {""}; callers walk 1 to
-// size() - 1. Names are in listing order (see ListingOrderLess) and kept byte for byte.
-// A missing folder lists like one without a match; any other listing failure throws AppError.
+// hidden files included, folders never, nor names that do not open as files (dangling
+// links, every name of a folder that may be read but not searched). The list is indexed from 1:
+// element 0 is always the empty text, so a folder without a match gives the single element {""};
+// callers walk 1 to size() - 1. Names are in listing order (see ListingOrderLess) and kept byte for
+// byte. A missing folder lists like one without a match; any other listing failure throws AppError.
 std::vector<std::string> GetFilesInFolder(std::string folder, const std::string& pattern);
 
 // True when the path leads to something that opens as a file: false for folders, missing

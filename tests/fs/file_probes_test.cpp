@@ -1,6 +1,7 @@
 #include "fs/file_probes.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "fs/attributes.h"
 #include "fs/wildcard.h"
+#include "support/fault_tools.h"
 #include "support/temp_dir.h"
 #include "support/tree_maker.h"
 
@@ -16,8 +18,15 @@ namespace duplora {
 namespace {
 
 using AddFolder::GetFilesInFolder;
+using duplora::testing::BecomeUnprivileged;
+using duplora::testing::ChildResult;
 using duplora::testing::MakeFiles;
+using duplora::testing::OpenToOthers;
+using duplora::testing::RunInChild;
+using duplora::testing::Snapshot;
+using duplora::testing::SnapshotChanges;
 using duplora::testing::TempDir;
+using duplora::testing::TreeSnapshot;
 
 TEST(MatchesWildcard, FollowsTheFolderListingRules) {
   struct Case {
@@ -122,6 +131,38 @@ TEST(GetFilesInFolder, HiddenFilesAndLinksToFilesCountFoldersDoNot) {
             (std::vector<std::string>{"", ".hidden", "b.txt", "C.txt", "link.txt", "raw\xff.txt"}));
   EXPECT_EQ(GetFilesInFolder(dir / "f/", "*.txt"),
             (std::vector<std::string>{"", "b.txt", "C.txt", "link.txt", "raw\xff.txt"}));
+}
+
+// A folder that may be read but not searched lists names that do not open as files: they
+// are left out, as root is not stopped by the bits and keeps them all.
+TEST(GetFilesInFolder, NamesThatDoNotOpenAreLeftOut) {
+  TempDir dir;
+  dir.Write("locked/a.txt", "a");
+  dir.Write("locked/.hidden", "h");
+  dir.MakeDir("locked/sub");
+  std::filesystem::create_symlink(dir / "open/b.txt", dir / "locked/link.txt");
+  dir.Write("open/b.txt", "b");
+  dir.Write("open/c.txt", "c");
+  OpenToOthers(dir.path());
+  const TreeSnapshot before = Snapshot(dir.path());
+  ASSERT_EQ(::chmod((dir / "locked").c_str(), 0444), 0);
+
+  const auto list = [&] {
+    std::string out;
+    for (const char* folder : {"locked", "open"}) {
+      for (const auto& name : GetFilesInFolder(dir / folder, "*.*"))
+        out += name + "|";
+      out += "\n";
+    }
+    return out;
+  };
+  const ChildResult child = RunInChild([&] { return BecomeUnprivileged() ? list() : "root"; });
+  ASSERT_TRUE(child.exited);
+  const std::string unprivileged = "|\n|b.txt|c.txt|\n";
+  EXPECT_EQ(child.output, unprivileged);
+  EXPECT_EQ(list(), ::geteuid() == 0 ? "|.hidden|a.txt|link.txt|\n|b.txt|c.txt|\n" : unprivileged);
+  ASSERT_EQ(::chmod((dir / "locked").c_str(), 0755), 0);
+  EXPECT_EQ(SnapshotChanges(before, Snapshot(dir.path())), "");
 }
 
 TEST(FileProbes, ExistingFileInvalidPathAndAttributes) {
