@@ -265,19 +265,23 @@ void Walk::Run(std::vector<std::string>& folders, std::vector<Verdict>* verdicts
     std::string& w = subfolders[j];
     ui_.DoEvents();
     bool shielded = sub_verdicts[j] == Verdict::kShielded;
+    // Never opened below (too long, the walk did not go down, or it could not be opened):
+    // test it now. A folder that cannot be opened here either is appended all the same, and
+    // each level above tests it again, with a box of its own.
+    Verdict verdict = Verdict::kNotShielded;
     if (sub_verdicts[j] == Verdict::kUnknown) {
-      // Never opened below (too long, or the walk did not go down): test it now.
       try {
         shielded = IsShielded(w, system_.Open(w), true);
       } catch (const std::exception& failure) {
-        Warn(w, failure, Label::kFoundShielded);  // appended all the same
+        Warn(w, failure, Label::kFoundShielded);
+        verdict = Verdict::kUnknown;
       }
     }
     if (shielded)
       continue;
     folders.push_back(std::move(w));
     if (verdicts != nullptr)
-      verdicts->push_back(Verdict::kNotShielded);
+      verdicts->push_back(verdict);
   }
 }
 

@@ -573,5 +573,44 @@ TEST(GetSubDirectories2016, PathOfMaximumLengthIsFoundButNotEntered) {
   EXPECT_TRUE(ui.calls.empty());
 }
 
+// A folder whose path is too long even to be opened is still appended, after a box from
+// each level above it that tests it: one per level, not one per walk.
+TEST(GetSubDirectories2016, PathTooLongToOpenGivesOneBoxPerLevelAboveIt) {
+  TempDir dir;
+  const std::string r = dir / "R/";
+  dir.MakeDir("R");
+  std::vector<std::string> names;
+  std::string deepest = r;
+  while (deepest.size() < kMaxPath - 240) {
+    names.push_back(std::string(200, 'd'));
+    deepest += names.back() + "/";
+  }
+  names.push_back(std::string(250, 'e'));
+  deepest += names.back() + "/";
+  ASSERT_GT(deepest.size(), kMaxPath + 1);  // beyond what the system opens
+  DeepChain chain(dir / "R", names);
+  ASSERT_TRUE(chain.ok());
+
+  ScriptedUi ui;
+  Folders folders = {r};
+  GetSubDirectories2016(ui, folders, true);
+  ASSERT_EQ(folders.size(), names.size() + 1);  // R, every level and the deepest
+  EXPECT_EQ(folders.back(), deepest);
+  EXPECT_EQ(ui.MessageTexts(),
+            std::vector<std::string>(names.size(), WalkBox(SystemErrorText(ENAMETOOLONG), 154)));
+  for (const auto& call : ui.calls) {
+    EXPECT_EQ(call.title, ApplicationTitle());
+    EXPECT_EQ(call.style, 48);
+  }
+
+  // Without recursion only the direct subfolders are tested, by one level.
+  Folders level = {deepest.substr(0, deepest.size() - names.back().size() - 1)};
+  ScriptedUi one;
+  GetSubDirectories2016(one, level, false);
+  EXPECT_EQ(level.back(), deepest);
+  EXPECT_EQ(one.MessageTexts(),
+            std::vector<std::string>{WalkBox(SystemErrorText(ENAMETOOLONG), 154)});
+}
+
 }  // namespace
 }  // namespace duplora::AddFolder
