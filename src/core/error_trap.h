@@ -24,6 +24,7 @@ class ErrorTrap {
   template <class F>
   bool Step(int number, F&& step) {
     try {
+      ui_.StepBegins(object_, procedure_, number);
       std::forward<F>(step)();
       return true;
     } catch (const std::exception& e) {

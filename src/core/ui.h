@@ -60,6 +60,11 @@ class Ui {
   // Lets pending window events run.
   virtual void DoEvents() = 0;
 
+  // Told as a handler's trapped step begins; a failure thrown here is that step's failure.
+  // Does nothing: a scripted Ui fails a chosen step this way, where nothing else can.
+  virtual void StepBegins(const std::string& /*object*/, const std::string& /*procedure*/,
+                          int /*step*/) {}
+
  protected:
   virtual int ShowMessage(const std::string& text, int style, const std::string& title) = 0;
   virtual std::string ShowInput(const std::string& prompt, const std::string& title,

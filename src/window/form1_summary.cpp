@@ -64,16 +64,23 @@ void Form1::CorrelateListviewsWrapper() {
   if (list_view1_->Count() == 0 || list_view2_->Count() == 0)
     return;
 
+  bool planned = false;
   trap.Step(step::kPlan, [&] {
     ErrorTrap plan_trap(ui(), "Copy", "CorrelateListviews");
-    plan_trap.Step(Steps::CorrelateListviews::kSummaryItems, [&] {
+    planned = plan_trap.Step(Steps::CorrelateListviews::kSummaryItems, [&] {
       const Copy::PlanInputs inputs{list_view1_->Items(), list_view2_->Items(),
                                     ToNative(text1_->text()), check1_->checkState() == Qt::Checked,
                                     kNativePathStyle};
       Copy::SummaryItems(inputs, items, &summary_plan_->splits());
     });
   });
-  trap.Step(step::kSummaryText, [&] { Copy::SummaryText(items, text); });
+  // Without a new plan or text the old ones, taken for their memory, are not shown again.
+  if (!planned) {
+    items.clear();
+    summary_plan_->Clear();
+  }
+  if (!trap.Step(step::kSummaryText, [&] { Copy::SummaryText(items, text); }))
+    text.clear();
   trap.Step(step::kShowItems, [&] { list_view3_->AppendMany(std::move(items)); });
   trap.Step(step::kShowText, [&] { text4_->SetText(std::move(text)); });
 }

@@ -1,5 +1,7 @@
 #include "support/scripted_ui.h"
 
+#include <cerrno>
+
 namespace duplora::testing {
 
 int ScriptedUi::ShowMessage(const std::string& text, int style, const std::string& title) {
@@ -77,6 +79,13 @@ void ScriptedUi::DoEvents() {
   ++do_events_count;
   if (on_do_events)
     on_do_events();
+}
+
+void ScriptedUi::StepBegins(const std::string& object, const std::string& procedure, int step) {
+  if (step_fault && step_fault->procedure == object + "." + procedure && step_fault->step == step) {
+    step_fault.reset();
+    throw SystemError(EIO);
+  }
 }
 
 std::vector<UiCall> ScriptedUi::CallsOf(const std::string& kind) const {

@@ -32,6 +32,13 @@ class ScriptedUi : public Ui {
   std::deque<std::string> folder_answers;
   int clipboard_failures = 0;  // the next this many clipboard calls fail
   std::function<void()> on_do_events;
+  // The trapped step ("Object.Procedure", number) that fails the next time it begins, with
+  // an input/output error; cleared when it has failed.
+  struct StepFault {
+    std::string procedure;
+    int step = 0;
+  };
+  std::optional<StepFault> step_fault;
 
   std::vector<UiCall> calls;
   std::string clipboard;
@@ -43,6 +50,7 @@ class ScriptedUi : public Ui {
   bool ClipboardClear() override;
   bool ClipboardSetText(const std::string& text) override;
   void DoEvents() override;
+  void StepBegins(const std::string& object, const std::string& procedure, int step) override;
 
   // The calls of one kind, in order.
   std::vector<UiCall> CallsOf(const std::string& kind) const;
