@@ -24,12 +24,12 @@ namespace {
 
 constexpr int kColumnWidthTwips = 6800;
 
-// The check box takes 0 (clear) and 1 (ticked); anything else is refused.
+// The check box takes 0 (clear), 1 (ticked) and 2 (grayed); anything else is refused.
 void SetCheckBoxValue(QCheckBox& box, int value) {
-  if (value != 0 && value != 1) {
+  if (value < 0 || value > 2) {
     throw AppError(ErrorNumber::kInvalidPropertyValue, Text::kInvalidPropertyValue);
   }
-  box.setChecked(value == 1);
+  box.setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
 }
 
 }  // namespace

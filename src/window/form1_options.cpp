@@ -16,8 +16,13 @@ void Form1::Text1_Change() {
 }
 
 void Form1::Check1_Click() {
-  StoreOption(SettingKey::kCheck1, check1_->isChecked() ? "1" : "0", "Check1_Click",
-              Steps::Check1_Click::kStoreCheck1);
+  // Grayed (2) comes only from a stored value; a click leaves it for good, so later clicks
+  // tick and clear.
+  const Qt::CheckState state = check1_->checkState();
+  if (state != Qt::PartiallyChecked)
+    check1_->setTristate(false);
+  const char* value = state == Qt::Checked ? "1" : state == Qt::PartiallyChecked ? "2" : "0";
+  StoreOption(SettingKey::kCheck1, value, "Check1_Click", Steps::Check1_Click::kStoreCheck1);
   CorrelateListviewsWrapper();
 }
 
