@@ -17,9 +17,15 @@ int main(int argc, char** argv) {
   env.ui = &ui;
   env.settings = &settings;
   env.program_folder = duplora::ToNativePath(QCoreApplication::applicationDirPath());
-  // Closing the window ends the process at once, also while a long handler is between two
-  // pauses for events. Every setting was stored when it changed, so nothing is lost.
-  env.end_program = [] { std::_Exit(EXIT_SUCCESS); };
+  // Every setting was stored when it changed, so closing saves nothing. Closed while no
+  // handler runs, the program ends through Qt's own shutdown, which hands what it put on
+  // the clipboard to the desktop's clipboard manager. Closed while a handler is between two
+  // pauses for events, it ends at once (the window has removed the temporary file of a
+  // copy under way): unwinding would finish the handler's work first.
+  env.end_program = [&ui] {
+    if (ui.HandlerBetweenYields())
+      std::_Exit(EXIT_SUCCESS);
+  };
   duplora::Form1 form(env);
   ui.SetOwner(&form);
   form.Form_Load();

@@ -35,9 +35,12 @@ void Report(const ItemHooks& hooks, ItemStage stage, const std::string& descript
 }
 
 ItemOutcome CopyFolderItem(const PlannedCopy& item, const ItemHooks& hooks) {
-  const std::string folder = item.destination.substr(0, item.destination.size() - 1);
-  const std::string source = item.source.substr(0, item.source.size() - 1);
-  const std::string source_folder = source.empty() ? "/" : source;
+  // Without its trailing separator; the root folder keeps its only one.
+  const auto without_separator = [](const std::string& path) {
+    return path.size() == 1 ? path : path.substr(0, path.size() - 1);
+  };
+  const std::string folder = without_separator(item.destination);
+  const std::string source_folder = without_separator(item.source);
   if (DestinationInsideSource(source_folder, folder))
     return NotCopied(item.destination, Text::kInsideSource);
   // The same again by the identities of every folder of the source tree, so that a

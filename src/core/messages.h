@@ -133,6 +133,11 @@ inline constexpr const char* kOpenSampleFolderQuestion =
     "that you can view them before working with them)?";
 inline constexpr const char* kNoDesktopFolder = "The desktop folder could not be found";
 
+// The settings store: what failed, then the settings file and the reason.
+inline constexpr const char* kSettingsNotRead = "The settings could not be read from ";
+inline constexpr const char* kSettingsNotStored = "The settings could not be stored in ";
+inline constexpr const char* kSettingsUnreachable = "the settings file could not be accessed";
+
 // Program-folder files.
 inline constexpr const char* kHandCursorFile = "HAND-M.CUR";
 inline constexpr const char* kSkinFile = "x/o.cjs";

@@ -27,9 +27,9 @@ Form1::Form1(Form1Environment env, QWidget* parent)
 Form1::~Form1() = default;
 
 void Form1::closeEvent(QCloseEvent* event) {
-  // Closing ends the program at once: no prompt, and nothing to save, because every
-  // setting is stored when it changes. A copy under way loses its temporary file first,
-  // which would otherwise stay beside its destination.
+  // Closing ends the program: no prompt, and nothing to save, because every setting is
+  // stored when it changes. A copy under way loses its temporary file first, which would
+  // otherwise stay beside its destination if the program ends at once.
   event->accept();
   Copy::RemoveInFlightTemporaries();
   if (env_.end_program)

@@ -186,6 +186,8 @@ class Form1 : public QWidget {
   // form1_pointer.cpp
   void InstallPointerRules();
   void ApplyPointerCursor();
+  // form1_options.cpp
+  void StoreOption(const char* key, const std::string& value, const char* procedure, int step);
 
   Form1Environment env_;
   std::array<QPushButton*, 18> buttons_{};
@@ -206,6 +208,9 @@ class Form1 : public QWidget {
   // The state of the subsystems, each kept by its own files.
   std::unique_ptr<SourceListDrag> source_drag_;  // form1_source_drag.cpp
   std::unique_ptr<SummaryPlan> summary_plan_;    // form1_summary.cpp, form1_copy_run.cpp
+  // While start-up sets Text1 and Check1, the trap and step that their stores report to.
+  ErrorTrap* option_caller_ = nullptr;  // form1_options.cpp, form1_load.cpp
+  int option_caller_step_ = 0;
 };
 
 }  // namespace duplora

@@ -2,6 +2,7 @@
 // window live, and ends with a box that says what could not be copied.
 #include <QElapsedTimer>
 #include <QProgressBar>
+#include <algorithm>
 #include <cmath>
 
 #include "copy/abandoned_temporaries.h"
@@ -51,11 +52,42 @@ void Form1::PushButton2_Click() {
 
   const int total = list_view3_->Count();
   std::vector<Copy::ItemOutcome> not_copied;
+  // The bar names one item: the one it was last painted for, at most once a throttle
+  // interval, at an item's start or between the chunks of a large file.
+  int shown = 0;
+  std::string shown_text;
   QElapsedTimer since_paint;
+  const auto paint_due = [&] {
+    return !since_paint.isValid() || since_paint.elapsed() >= kPaintIntervalMs;
+  };
+  const auto paint_value = [&](int k) {
+    trap.Step(step::kProgress, [&] {
+      const int now = std::max(list_view3_->Count(), k);
+      progress_bar1_->setValue(static_cast<int>(std::nearbyint(100.0 * k / now)));
+    });
+  };
+  const auto paint_caption = [&](int k, const std::string& item_text) {
+    trap.Step(step::kCaption,
+              [&] { progress_bar1_->setFormat(FromNative(Copy::ProgressCaption(item_text))); });
+    since_paint.start();
+    shown = k;
+    shown_text = item_text;
+  };
+  int copying = 0;
+  std::string copying_text;
   Copy::ClearedFolders cleared;
   Copy::ItemHooks hooks;
   hooks.cleared = &cleared;
-  hooks.yield = [&] { ui().DoEvents(); };
+  hooks.yield = [&] {
+    // A large file that started soon after another item (or whose item a rebuild replaced
+    // during its event pass) is named once the throttle allows, so the bar never names
+    // another item for a whole long copy.
+    if ((shown != copying || shown_text != copying_text) && paint_due()) {
+      paint_value(copying);
+      paint_caption(copying, copying_text);
+    }
+    ui().DoEvents();
+  };
   hooks.report = [&](Copy::ItemStage stage, const std::string& description) {
     trap.Report(description, StepOf(stage));
   };
@@ -73,20 +105,13 @@ void Form1::PushButton2_Click() {
     const int now = list_view3_->Count();
     if (k > now)
       continue;
-    const bool paint =
-        k == 1 || k == total || !since_paint.isValid() || since_paint.elapsed() >= kPaintIntervalMs;
-    if (paint) {
-      trap.Step(step::kProgress, [&] {
-        progress_bar1_->setValue(static_cast<int>(std::nearbyint(100.0 * k / now)));
-      });
-    }
+    const bool paint = k == 1 || k == total || paint_due();
+    if (paint)
+      paint_value(k);
     std::string item_text;
     trap.Step(step::kReadItem, [&] { item_text = list_view3_->Item(k); });
-    if (paint) {
-      trap.Step(step::kCaption,
-                [&] { progress_bar1_->setFormat(FromNative(Copy::ProgressCaption(item_text))); });
-      since_paint.start();
-    }
+    if (paint)
+      paint_caption(k, item_text);
     trap.Step(step::kItemYield, [&] { ui().DoEvents(); });
     trap.Step(step::kCopy, [&] {
       // The item is read again after the event pass, its text together with where its
@@ -95,8 +120,10 @@ void Form1::PushButton2_Click() {
       // hold the joining text is taken apart where the plan put it.
       if (k > list_view3_->Count())
         return;
+      copying = k;
+      copying_text = list_view3_->Item(k);
       const Copy::PlannedCopy planned =
-          summary_plan_->Planned(static_cast<std::size_t>(k - 1), list_view3_->Item(k));
+          summary_plan_->Planned(static_cast<std::size_t>(k - 1), copying_text);
       Copy::ItemOutcome outcome = Copy::CopyPlannedItem(planned, hooks);
       if (!outcome.copied)
         not_copied.push_back(std::move(outcome));

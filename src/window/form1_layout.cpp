@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "core/messages.h"
+#include "window/caption_bar.h"
 #include "window/form1.h"
 #include "window/form1_geometry.h"
 #include "window/form1_summary_text.h"
@@ -100,7 +101,7 @@ void Form1::CreateControls() {
   make_button(15, Text::kCopySummary, frame4_);
 
   make_button(2, Text::kStartCopying, this);
-  progress_bar1_ = new QProgressBar(this);
+  progress_bar1_ = new CaptionBar(this);
   Place(progress_bar1_, "ProgressBar1");
   progress_bar1_->setRange(0, 100);
   progress_bar1_->setValue(0);

@@ -24,12 +24,12 @@ namespace {
 
 constexpr int kColumnWidthTwips = 6800;
 
-// The check box takes 0 (clear) and 1 (ticked); anything else is refused.
+// The check box takes 0 (clear), 1 (ticked) and 2 (grayed); anything else is refused.
 void SetCheckBoxValue(QCheckBox& box, int value) {
-  if (value != 0 && value != 1) {
+  if (value < 0 || value > 2) {
     throw AppError(ErrorNumber::kInvalidPropertyValue, Text::kInvalidPropertyValue);
   }
-  box.setChecked(value == 1);
+  box.setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
 }
 
 }  // namespace
@@ -76,13 +76,19 @@ void Form1::Form_Load() {
   trap.Step(step::kSummaryColumnWidth,
             [&] { list_view3_->SetColumnWidthTwips(kColumnWidthTwips); });
 
+  // Setting Text1 and Check1 runs their handlers, which store the value back: a failed
+  // store is reported at the step that set the control.
+  option_caller_ = &trap;
+  option_caller_step_ = step::kRestoreLevels;
   trap.Step(step::kRestoreLevels, [&] {
     text1_->setText(FromNative(settings().Get(SettingKey::kPreserve, SettingDefault::kPreserve)));
   });
+  option_caller_step_ = step::kRestoreCheck1;
   trap.Step(step::kRestoreCheck1, [&] {
     SetCheckBoxValue(*check1_,
                      TextToInteger16(settings().Get(SettingKey::kCheck1, SettingDefault::kCheck1)));
   });
+  option_caller_ = nullptr;
 }
 
 }  // namespace duplora

@@ -5,8 +5,8 @@
 
 namespace duplora {
 
-// Loads a cursor file (.cur) with its hot spot. Throws AppError "Invalid picture" when the
-// file cannot be read as a cursor image.
+// Loads a cursor file (.cur) with its hot spot, or an icon file (.ico) with the hot spot
+// in its centre. Throws AppError "Invalid picture" when the file cannot be read as either.
 QCursor LoadCursorFile(const std::string& path);
 
 }  // namespace duplora

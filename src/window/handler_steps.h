@@ -166,6 +166,16 @@ inline constexpr int kShowItems = 108;
 inline constexpr int kShowText = 110;
 }  // namespace CorrelateListviewsWrapper
 
+// The option handlers have no trap of their own; only their store is reported, under
+// their name, when no start-up step set the control.
+namespace Text1_Change {
+inline constexpr int kStoreLevels = 100;
+}  // namespace Text1_Change
+
+namespace Check1_Click {
+inline constexpr int kStoreCheck1 = 100;
+}  // namespace Check1_Click
+
 // Runs inside CorrelateListviewsWrapper's kPlan step, under a trap of its own.
 namespace CorrelateListviews {
 inline constexpr int kSummaryItems = 100;

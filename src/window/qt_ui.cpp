@@ -135,7 +135,9 @@ bool QtUi::ClipboardSetText(const std::string& text) {
 }
 
 void QtUi::DoEvents() {
+  ++yield_depth_;
   QCoreApplication::processEvents();
+  --yield_depth_;
 }
 
 }  // namespace duplora

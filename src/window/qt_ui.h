@@ -23,6 +23,8 @@ class QtUi : public Ui {
   bool ClipboardClear() override;
   bool ClipboardSetText(const std::string& text) override;
   void DoEvents() override;
+  // A handler is letting events run (DoEvents): it is somewhere in the middle of its work.
+  bool HandlerBetweenYields() const { return yield_depth_ > 0; }
 
  protected:
   int ShowMessage(const std::string& text, int style, const std::string& title) override;
@@ -31,6 +33,7 @@ class QtUi : public Ui {
 
  private:
   QWidget* owner_;
+  int yield_depth_ = 0;
 };
 
 // The dialog filter "Description|pattern|..." in Qt's form, with "*.*" meaning every name.

@@ -99,6 +99,45 @@ TEST(CopyPlannedItem, FileItemOntoItsOwnSourceIsNotTouched) {
   EXPECT_EQ(ReadFile(source), "mine");
 }
 
+// A folder planned into the root folder ("/" with levels 0) merges into the root folder,
+// as "D:\\" leaves a folder to copy into. The child sees a temporary folder as its root.
+TEST(CopyPlannedItem, FolderItemIntoTheRootFolder) {
+  TempDir tmp;
+  tmp.Write("root/src/c/1.txt", "one");
+  tmp.Write("root/src/c/sub/2.txt", "two");
+  tmp.Write("root/old.txt", "stays");
+  const auto before = duplora::testing::Snapshot(tmp / "root");
+  const std::string root = tmp / "root";
+  struct stat root_before;
+  ASSERT_EQ(::stat(root.c_str(), &root_before), 0);
+  const auto child = duplora::testing::RunInChild([&]() -> std::string {
+    if (::chroot(root.c_str()) != 0 || ::chdir("/") != 0)
+      return "refused: " + SystemErrorText(errno);
+    const auto items = duplora::testing::PlanItems({"/src/c/"}, {"/"});
+    if (items.size() != 1)
+      return "plan of " + std::to_string(items.size()) + " items";
+    const PlannedCopy planned = SplitSummaryItem(items[0]);
+    if (planned.destination != "/")
+      return "planned into " + planned.destination;
+    Recorder rec;
+    const ItemOutcome outcome = CopyPlannedItem(planned, rec.hooks());
+    return (outcome.copied ? "copied" : "not copied: " + outcome.reason) + " " +
+           std::to_string(rec.reports.size()) + " " + std::to_string(rec.missing_folders.size());
+  });
+  ASSERT_TRUE(child.exited);
+  if (child.output.rfind("refused: ", 0) == 0)
+    GTEST_SKIP() << child.output;
+  EXPECT_EQ(child.output, "copied 0 0");
+  auto expected = before;
+  expected["1.txt"] = before.at("src/c/1.txt");
+  expected["sub"] = before.at("src/c/sub");
+  expected["sub/2.txt"] = before.at("src/c/sub/2.txt");
+  EXPECT_EQ(duplora::testing::SnapshotChanges(expected, duplora::testing::Snapshot(root)), "");
+  struct stat root_after;
+  ASSERT_EQ(::stat(root.c_str(), &root_after), 0);
+  EXPECT_EQ(root_after.st_mode, root_before.st_mode);
+}
+
 TEST(CopyPlannedItem, FolderItemMergesIntoAnExistingFolder) {
   TempDir tmp;
   tmp.Write("a/b/c/top.txt", "new top");

@@ -85,6 +85,57 @@ TEST_F(Form1CopyRun, CopiesThePlanAndReportsWhatCouldNotBeCopied) {
   EXPECT_EQ(form->ProgressBar1()->format(), QStringLiteral("Progress Bar"));
 }
 
+// What the progress bar showed at one event pass.
+struct Seen {
+  QString caption;  // the bar's format text
+  QString shown;    // the text it paints
+  int value;
+  bool operator==(const Seen&) const = default;
+  friend void PrintTo(const Seen& s, std::ostream* out) {
+    *out << '"' << s.caption.toStdString() << "\" shown as \"" << s.shown.toStdString() << "\" at "
+         << s.value;
+  }
+};
+
+// A large file that starts just after a small one: its chunk yields name it once the
+// paint throttle allows (the test waits that long once), and a name holding the bar's
+// placeholders is shown as it is.
+TEST_F(Form1CopyRun, TheBarNamesTheLargeFileBeingCopied) {
+  const std::string large_bytes(3 * (8u << 20) + 5, 'L');
+  const std::string small = tmp.Write("s/a.txt", "a");
+  const std::string large = tmp.Write("s/b %p%v%m.bin", large_bytes);
+  const std::string last = tmp.Write("s/c.txt", "c");
+  Plan({small, large, last}, {tmp / "t"});
+  const auto before = testing::Snapshot(tmp / "s");
+
+  std::vector<Seen> seen;
+  bool waited = false;
+  h.ui.on_do_events = [&] {
+    const QProgressBar& bar = *form->ProgressBar1();
+    if (seen.empty() || seen.back().caption != bar.format())
+      seen.push_back({bar.format(), bar.text(), bar.value()});
+    // The first event pass after the small file was copied: wait out the paint interval.
+    if (!waited && testing::Names(tmp / "t").size() == 1) {
+      waited = true;
+      QTest::qWait(150);
+    }
+  };
+  Start();
+
+  EXPECT_TRUE(waited);
+  const QString named = QStringLiteral("Processing: b %p%v%m.bin");
+  EXPECT_EQ(seen, (std::vector<Seen>{{"Progress Bar", "Progress Bar", 0},
+                                     {"Processing: a.txt", "Processing: a.txt", 33},
+                                     {named, named, 67},
+                                     {"Processing: c.txt", "Processing: c.txt", 100}}));
+  EXPECT_EQ(h.ui.MessageTexts(), (std::vector<std::string>{"Done."}));
+  EXPECT_EQ(testing::Snapshot(tmp / "s"), before);
+  EXPECT_EQ(testing::Names(tmp / "t"),
+            (std::vector<std::string>{"a.txt", "b %p%v%m.bin", "c.txt"}));
+  EXPECT_EQ(ReadFile(tmp / "t/b %p%v%m.bin"), large_bytes);
+  EXPECT_EQ(ReadFile(tmp / "t/c.txt"), "c");
+}
+
 TEST_F(Form1CopyRun, EverythingCopiedSaysDoneAndTheSecondOfTwoItemsWins) {
   const std::string first = tmp.Write("a/1.txt", "first");
   const std::string second = tmp.Write("b/1.txt", "second");

@@ -94,7 +94,7 @@ TEST(Form1Load, AStoredCheck1ThatIsNoValidValueFailsStep146AndStartUpGoesOn) {
       {"x", "Type mismatch"},
       {"", "Type mismatch"},
       {"40000", "Overflow"},
-      {"2", "Invalid property value"},
+      {"3", "Invalid property value"},
       {"-1", "Invalid property value"},
   };
   for (const Row& row : rows) {
@@ -111,6 +111,36 @@ TEST(Form1Load, AStoredCheck1ThatIsNoValidValueFailsStep146AndStartUpGoesOn) {
     EXPECT_EQ(form.Text1()->text(), QStringLiteral("3"));
     EXPECT_EQ(h.settings.values["Check1"], row.check1);  // left as it was
   }
+}
+
+// 2 is the grayed state, which the box takes and the plan reads as off; a click leaves it
+// for the two states a click knows.
+TEST(Form1Load, AStoredCheck1OfTwoIsGrayed) {
+  Form1Harness h;
+  h.settings.values = {{"Check1", "2"}, {"Snapshot", "x"}};
+  Form1& form = h.Load();
+  EXPECT_TRUE(h.ui.calls.empty());
+  EXPECT_EQ(form.Check1()->checkState(), Qt::PartiallyChecked);
+  EXPECT_EQ(h.settings.values["Check1"], "2");
+  form.ListView1()->AppendMany({"/a/1.txt", "/b/1.txt"});
+  form.ListView2()->AppendMany({"/t"});
+  form.CorrelateListviewsWrapper();
+  EXPECT_EQ(form.ListView3()->Items(),
+            (std::vector<std::string>{"/a/1.txt will be copied to /t/1.txt",
+                                      "/b/1.txt will be copied to /t/1.txt"}));
+
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  h.settings.writes.clear();
+  std::vector<Qt::CheckState> states;
+  for (int click = 0; click < 3; ++click) {
+    QTest::mouseClick(form.Check1(), Qt::LeftButton, {}, QPoint(8, form.Check1()->height() / 2));
+    states.push_back(form.Check1()->checkState());
+  }
+  EXPECT_EQ(states, (std::vector<Qt::CheckState>{Qt::Checked, Qt::Unchecked, Qt::Checked}));
+  EXPECT_EQ(h.settings.writes, (std::vector<std::pair<std::string, std::string>>{
+                                   {"Check1", "1"}, {"Check1", "0"}, {"Check1", "1"}}));
+  EXPECT_TRUE(h.ui.calls.empty());
 }
 
 TEST(Form1Load, TheExactBoxForCheck1OfX) {
@@ -162,6 +192,20 @@ TEST(Form1Load, HandCursorFromTheProgramFolder) {
     const QCursor hand = form.cursor();
     EXPECT_EQ(hand.shape(), Qt::BitmapCursor);
     EXPECT_EQ(hand.hotSpot(), QPoint(5, 0));
+    EXPECT_EQ(hand.pixmap().size(), QSize(32, 32));
+  }
+  {
+    SCOPED_TRACE("an icon file: the pointer points with its centre");
+    Form1Harness h;
+    QFile::copy(QStringLiteral(DUPLORA_DATA_DIR "/drag.ico"),
+                QString::fromStdString(h.program_folder / "HAND-M.CUR"));
+    Form1& form = h.Load();
+    EXPECT_TRUE(h.ui.calls.empty());
+    ASSERT_TRUE(form.HasCustomPointer());
+    form.SetMousePointer(PointerValue::kCustom);
+    const QCursor hand = form.cursor();
+    EXPECT_EQ(hand.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(hand.hotSpot(), QPoint(16, 16));
     EXPECT_EQ(hand.pixmap().size(), QSize(32, 32));
   }
   {
