@@ -17,6 +17,7 @@ Form1::Form1(Form1Environment env, QWidget* parent)
   // Lets a style sheet paint the window's own background.
   setAttribute(Qt::WA_StyledBackground);
   CreateControls();
+  SetUpKeyboard();
   WireHandlers();
   InstallPointerRules();
   // After the pointer rules, so that the source list sees its mouse moves first.

@@ -179,6 +179,8 @@ class Form1 : public QWidget {
   void CreateControls();
   void ApplyDesignedLook();
   void CenterOnScreen();
+  // form1_keyboard.cpp
+  void SetUpKeyboard();
   // form1_wiring.cpp
   void WireHandlers();
   // form1_summary.cpp

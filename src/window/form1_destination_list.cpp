@@ -126,8 +126,10 @@ void Form1::ListView2_KeyDown(int qt_key) {
   if (MousePointer() == PointerValue::kHourglass)
     return;
   const int selected = list_view2_->SelectedIndex();
-  if (list_view2_->Count() >= 1 && selected > 0)
+  if (list_view2_->Count() >= 1 && selected > 0) {
     list_view2_->Remove(selected);
+    CorrelateListviewsWrapper();
+  }
 }
 
 void Form1::PushButton7_Click() {

@@ -1,5 +1,5 @@
 // Files and folders dropped on the source list from a file manager: a file is listed as it
-// is, a folder with every file of its tree. The summary catches up at the next rebuild.
+// is, a folder with every file of its tree; the summary is rebuilt once, after the last.
 #include <QMimeData>
 
 #include "core/error_trap.h"
@@ -31,6 +31,7 @@ void Form1::ListView1_OLEDragDrop(const QMimeData& data) {
     trap.Step(step::kAddTreeFiles, [&] { AddFolderTreeFiles(path, Jobs::kDroppedFolderPattern); });
   }
   list_view1_->AppendMany(std::move(files));
+  trap.Step(step::kRebuildSummary, [&] { CorrelateListviewsWrapper(); });
 }
 
 }  // namespace duplora

@@ -36,6 +36,8 @@ void Form1::RunSourceFilter(const char* procedure, const char* prompt, bool cont
     }
   });
   trap.Step(step::kPointerBack, [&] { SetMousePointer(PointerValue::kArrow); });
+  // Once, after the last removal: the filter yields between entries.
+  trap.Step(step::kRebuildSummary, [&] { CorrelateListviewsWrapper(); });
 }
 
 void Form1::RemoveEntriesContaining(PathListView& list, const std::string& text) {

@@ -2,6 +2,7 @@
 // every entry the pointer crosses, and the list scrolls when the pointer nears the top or
 // the bottom of the screen area the list was designed for.
 #include <QCursor>
+#include <utility>
 
 #include "core/messages.h"
 #include "window/drag_pointer.h"
@@ -80,6 +81,7 @@ void Form1::ListView1_MouseMove(const QPoint& viewport_pos) {
       list.SetItem(dragged_index, list.Item(hit_index));
       list.SetItem(hit_index, std::move(kept));
       list.SelectInPlace(hit_index);
+      drag.reordered = true;
       drag.dragged_item = drag.hit_item;
       const int screen_row = CursorScreenPosition().y();
       if (screen_row < kScrollUpBelowRow && hit_index >= 2) {
@@ -95,6 +97,9 @@ void Form1::ListView1_MouseMove(const QPoint& viewport_pos) {
 void Form1::ListView1_MouseUp() {
   source_drag_->in_progress = false;
   SetListView1MousePointer(PointerValue::kArrow);
+  // Once per drag, not per swap: the summary follows the order the entries came to rest in.
+  if (std::exchange(source_drag_->reordered, false))
+    CorrelateListviewsWrapper();
 }
 
 }  // namespace duplora

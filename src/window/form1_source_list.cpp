@@ -1,4 +1,5 @@
-// The source list: "Add File(s)", removal by double-click and "Clear List".
+// The source list: "Add File(s)", removal by double-click and "Clear List". Each change
+// of the list rebuilds the summary, so that "Start Copying" never copies a removed entry.
 #include "core/errors.h"
 #include "fs/file_probes.h"
 #include "jobs/list_boxes.h"
@@ -49,8 +50,10 @@ void Form1::ListView1_DblClick() {
   if (MousePointer() == PointerValue::kHourglass)
     return;
   const int selected = list_view1_->SelectedIndex();
-  if (list_view1_->Count() >= 1 && selected > 0)
+  if (list_view1_->Count() >= 1 && selected > 0) {
     list_view1_->Remove(selected);
+    CorrelateListviewsWrapper();
+  }
 }
 
 void Form1::PushButton6_Click() {
@@ -61,6 +64,7 @@ void Form1::PushButton6_Click() {
   if (busy)
     return;
   trap.Step(step::kClearList, [&] { list_view1_->Clear(); });
+  trap.Step(step::kRebuildSummary, [&] { CorrelateListviewsWrapper(); });
 }
 
 }  // namespace duplora

@@ -93,6 +93,7 @@ inline constexpr int kRebuildSummary = 128;
 namespace PushButton6_Click {
 inline constexpr int kCheckBusy = 100;
 inline constexpr int kClearList = 102;
+inline constexpr int kRebuildSummary = 104;
 }  // namespace PushButton6_Click
 
 namespace PushButton7_Click {
@@ -131,6 +132,7 @@ inline constexpr int kAskText = 100;
 inline constexpr int kHourglass = 104;
 inline constexpr int kRemoveEntries = 106;
 inline constexpr int kPointerBack = 108;
+inline constexpr int kRebuildSummary = 110;
 }  // namespace RunSourceFilter
 
 namespace PushButton12_Click {
@@ -155,6 +157,7 @@ inline constexpr int kPutSummaryText = 102;
 
 namespace ListView1_OLEDragDrop {
 inline constexpr int kAddTreeFiles = 100;
+inline constexpr int kRebuildSummary = 102;
 }  // namespace ListView1_OLEDragDrop
 
 namespace CorrelateListviewsWrapper {

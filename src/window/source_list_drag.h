@@ -12,6 +12,7 @@ struct SourceListDrag {
   QPersistentModelIndex dragged_item;    // DraggedItem: the entry that travels with the pointer
   QPersistentModelIndex hit_item;        // HitItem: set only during one mouse move
   int pointer = PointerValue::kDefault;  // the list's own pointer
+  bool reordered = false;                // entries swapped since the press: rebuild at release
 };
 
 }  // namespace duplora

@@ -1,5 +1,7 @@
-// Which actions rebuild the copy plan and which leave it as it stood: one row per action.
+// Which actions rebuild the copy plan (once, after their last change of a list) and which
+// leave it as it stood: one row per action.
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
@@ -27,13 +29,19 @@ TEST_F(RebuildRules, EveryActionRebuildsTheSummaryOrLeavesItAsItStood) {
   const auto answer_open = [this](std::optional<std::string> answer) {
     h.ui.open_answers = {std::move(answer)};
   };
-  const auto drop_file = [&] {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
-    QWidget* viewport = form->ListView1()->viewport();
-    QDropEvent drop(viewport->rect().center(), Qt::CopyAction, &data, Qt::LeftButton,
-                    Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &drop);
+  const auto drop = [this](const std::string& path) {
+    return [this, path] {
+      QMimeData data;
+      data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+      QWidget* viewport = form->ListView1()->viewport();
+      const QPoint at = viewport->rect().center();
+      QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(viewport, &enter);
+      QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(viewport, &move);
+      QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(viewport, &event);
+    };
   };
   const auto drag_first_down = [&] {
     PathListView& list = *form->ListView1();
@@ -41,6 +49,12 @@ TEST_F(RebuildRules, EveryActionRebuildsTheSummaryOrLeavesItAsItStood) {
     QTest::mouseMove(list.viewport(), CentreOf(list, 2));
     QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, CentreOf(list, 2));
   };
+  const auto press_and_release_first = [&] {
+    PathListView& list = *form->ListView1();
+    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, CentreOf(list, 1));
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, CentreOf(list, 1));
+  };
+  const auto hourglass = [this] { form->SetMousePointer(PointerValue::kHourglass); };
 
   struct Row {
     const char* action;
@@ -88,13 +102,29 @@ TEST_F(RebuildRules, EveryActionRebuildsTheSummaryOrLeavesItAsItStood) {
          form->ListView2()->setFocus();
          form->ListView2()->Select(1);
        },
+       [&] { QTest::keyClick(form->ListView2(), Qt::Key_Delete); }, true},
+      {"Delete key on the destination list under the hourglass",
+       [&] {
+         form->ListView2()->setFocus();
+         form->ListView2()->Select(1);
+         hourglass();
+       },
        [&] { QTest::keyClick(form->ListView2(), Qt::Key_Delete); }, false},
-      {"double-click on the source list", {}, [&] { DoubleClick(*form->ListView1(), 1); }, false},
-      {"Clear List of the source list", {}, click(6), false},
-      {"Remove Filenames Containing X", [&] { h.ui.input_answers = {"a.txt"}; }, click(17), false},
-      {"Remove Filenames Not Contain.X", [&] { h.ui.input_answers = {"a.txt"}; }, click(11), false},
-      {"reordering by dragging", {}, drag_first_down, false},
-      {"a drop on the source list", {}, drop_file, false},
+      {"double-click on the source list", {}, [&] { DoubleClick(*form->ListView1(), 1); }, true},
+      {"double-click on the source list under the hourglass", hourglass,
+       [&] { DoubleClick(*form->ListView1(), 1); }, false},
+      {"Clear List of the source list", {}, click(6), true},
+      {"Clear List of the source list under the hourglass", hourglass, click(6), false},
+      {"Remove Filenames Containing X", [&] { h.ui.input_answers = {"a.txt"}; }, click(17), true},
+      {"Remove Filenames Containing X, nothing to remove", [&] { h.ui.input_answers = {"zz"}; },
+       click(17), true},
+      {"Remove Filenames Containing X, cancelled", {}, click(17), false},
+      {"Remove Filenames Not Contain.X", [&] { h.ui.input_answers = {"a.txt"}; }, click(11), true},
+      {"Remove Filenames Not Contain.X, cancelled", {}, click(11), false},
+      {"reordering by dragging", {}, drag_first_down, true},
+      {"a press and release that reorders nothing", {}, press_and_release_first, false},
+      {"a drop of a file on the source list", {}, drop(file), true},
+      {"a drop of a folder on the source list", {}, drop(tree), true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.action);
@@ -112,8 +142,14 @@ TEST_F(RebuildRules, EveryActionRebuildsTheSummaryOrLeavesItAsItStood) {
     h.ui.calls.clear();
     if (row.prepare)
       row.prepare();
+    int rebuilds = 0;  // every rebuild empties the summary list once
+    const QMetaObject::Connection counter = QObject::connect(
+        &form->ListView3()->Model(), &QAbstractItemModel::modelReset, [&rebuilds] { ++rebuilds; });
 
     row.act();
+
+    QObject::disconnect(counter);
+    EXPECT_EQ(rebuilds, row.rebuilt ? 1 : 0);
 
     const std::vector<std::string> items = form->ListView3()->Items();
     const std::string text = form->Text4()->Text();
