@@ -20,6 +20,10 @@ def main():
         return 77
     try:
         env = dict(os.environ, DISPLAY=server.display, QT_QPA_PLATFORM="xcb")
+        if "ASAN_OPTIONS" in env:
+            # The X keyboard library reads length-bounded atom names with strndup, which
+            # strict string checks take for an overflow.
+            env["ASAN_OPTIONS"] += ":strict_string_checks=0"
         return subprocess.run(command, env=env, timeout=600).returncode
     finally:
         server.stop()
