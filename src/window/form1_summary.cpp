@@ -7,6 +7,7 @@
 
 #include "copy/copy_plan.h"
 #include "copy/preserve_count.h"
+#include "core/clipboard.h"
 #include "core/error_trap.h"
 #include "core/messages.h"
 #include "window/form1.h"
@@ -47,6 +48,12 @@ class LostFocusWatcher : public QObject {
 
 void Form1::WireSummaryHandlers() {
   text1_->installEventFilter(new LostFocusWatcher(this, &Form1::Text1_LostFocus));
+  // Ctrl+C in the summary text puts the selection where "Copy Summary To Clipboard" puts
+  // the whole text.
+  text4_->SetCopyHandler([this](const std::string& selected) {
+    Main::ClipboardClear(ui());
+    Main::ClipboardSetText(ui(), selected, 0);
+  });
 }
 
 void Form1::CorrelateListviewsWrapper() {

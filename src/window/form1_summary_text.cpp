@@ -1,8 +1,13 @@
 #include "window/form1_summary_text.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "window/text_codec.h"
@@ -12,6 +17,22 @@ namespace duplora {
 namespace {
 
 constexpr int kMargin = 4;
+
+// One line laid out as drawText lays it out, for the x of a column and the column at an x.
+class LineLayout {
+ public:
+  LineLayout(const QString& text, const QFont& font) : layout_(text, font) {
+    layout_.beginLayout();
+    line_ = layout_.createLine();
+    layout_.endLayout();
+  }
+  qreal X(int column) const { return line_.cursorToX(column); }
+  int ColumnAt(qreal x) const { return line_.xToCursor(x, QTextLine::CursorBetweenCharacters); }
+
+ private:
+  QTextLayout layout_;
+  QTextLine line_;
+};
 
 }  // namespace
 
@@ -55,6 +76,8 @@ void SummaryTextBox::SetText(std::string text) {
   if (widest_line_ >= 0) {
     widest_pixels_ = fontMetrics().horizontalAdvance(LineText(widest_line_));
   }
+  anchor_ = caret_ = Position{};
+  mouse_selecting_ = false;
   verticalScrollBar()->setValue(0);
   horizontalScrollBar()->setValue(0);
   UpdateScrollBars();
@@ -91,8 +114,12 @@ int SummaryTextBox::LineHeight() const {
   return std::max(1, fontMetrics().lineSpacing());
 }
 
+int SummaryTextBox::VisibleLines() const {
+  return std::max(1, viewport()->height() / LineHeight());
+}
+
 void SummaryTextBox::UpdateScrollBars() {
-  const int visible = std::max(1, viewport()->height() / LineHeight());
+  const int visible = VisibleLines();
   verticalScrollBar()->setRange(0, std::max(0, LineCount() - visible));
   verticalScrollBar()->setPageStep(visible);
   verticalScrollBar()->setSingleStep(1);
@@ -104,15 +131,237 @@ void SummaryTextBox::UpdateScrollBars() {
 
 void SummaryTextBox::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
-  painter.setPen(palette().color(QPalette::Text));
+  const QColor text_color = palette().color(QPalette::Text);
   const int height = LineHeight();
   const int ascent = fontMetrics().ascent();
   const int x = kMargin - horizontalScrollBar()->value();
   const int first = FirstVisibleLine() + event->rect().top() / height;
+  const Position from = std::min(anchor_, caret_);
+  const Position to = std::max(anchor_, caret_);
   for (int i = first, y = (first - FirstVisibleLine()) * height;
        i < LineCount() && y <= event->rect().bottom(); ++i, y += height) {
-    painter.drawText(x, y + ascent, LineText(i));
+    const QString line = LineText(i);
+    painter.setPen(text_color);
+    painter.drawText(x, y + ascent, line);
+    const bool selected = HasSelection() && i >= from.line && i <= to.line;
+    const bool caret = i == caret_.line && hasFocus();
+    if (!selected && !caret)
+      continue;
+    const LineLayout layout(line, font());
+    if (selected) {
+      const qreal left = layout.X(i == from.line ? from.column : 0);
+      qreal right = layout.X(i == to.line ? to.column : static_cast<int>(line.size()));
+      if (i != to.line)
+        right += fontMetrics().horizontalAdvance(QLatin1Char(' '));  // the line end is selected
+      const QRectF band(x + left, y, right - left, height);
+      painter.fillRect(band, palette().color(QPalette::Highlight));
+      painter.save();
+      painter.setClipRect(band);
+      painter.setPen(palette().color(QPalette::HighlightedText));
+      painter.drawText(x, y + ascent, line);
+      painter.restore();
+    }
+    if (caret) {
+      const int caret_x = x + static_cast<int>(std::lround(layout.X(caret_.column)));
+      painter.fillRect(QRect(caret_x, y, 1, height), text_color);
+    }
   }
+}
+
+SummaryTextBox::Position SummaryTextBox::Clamped(Position position) const {
+  if (LineCount() == 0)
+    return {};
+  if (position.line < 0)
+    return {};
+  if (position.line >= LineCount())
+    return {LineCount() - 1, LineLength(LineCount() - 1)};
+  position.column = std::clamp(position.column, 0, LineLength(position.line));
+  return position;
+}
+
+void SummaryTextBox::Select(Position anchor, Position caret) {
+  anchor_ = Clamped(anchor);
+  caret_ = Clamped(caret);
+  viewport()->update();
+}
+
+void SummaryTextBox::SelectAll() {
+  // The view stays where it is, as it does in any text box.
+  Select({}, {LineCount(), 0});
+}
+
+std::string SummaryTextBox::SelectedText() const {
+  const Position from = std::min(anchor_, caret_);
+  const Position to = std::max(anchor_, caret_);
+  std::string selected;
+  for (int i = from.line; HasSelection() && i <= to.line; ++i) {
+    const QString line = LineText(i);
+    const int start = i == from.line ? from.column : 0;
+    const int end = i == to.line ? to.column : static_cast<int>(line.size());
+    selected += ToNative(line.mid(start, end - start));
+    if (i != to.line)
+      selected += "\r\n";
+  }
+  return selected;
+}
+
+SummaryTextBox::Position SummaryTextBox::PositionAt(const QPoint& viewport_pos) const {
+  const int offset = viewport_pos.y() < 0 ? (viewport_pos.y() + 1) / LineHeight() - 1
+                                          : viewport_pos.y() / LineHeight();
+  const int line = FirstVisibleLine() + offset;
+  if (LineCount() == 0 || line < 0 || line >= LineCount())
+    return Clamped({line, 0});
+  const qreal x = viewport_pos.x() - (kMargin - horizontalScrollBar()->value());
+  return {line, LineLayout(LineText(line), font()).ColumnAt(x)};
+}
+
+void SummaryTextBox::MoveCaret(Position caret, bool extend) {
+  caret_ = Clamped(caret);
+  if (!extend)
+    anchor_ = caret_;
+  EnsureCaretVisible();
+  viewport()->update();
+}
+
+void SummaryTextBox::EnsureCaretVisible() {
+  if (LineCount() == 0)
+    return;
+  const int first = FirstVisibleLine();
+  const int visible = VisibleLines();
+  if (caret_.line < first) {
+    verticalScrollBar()->setValue(caret_.line);
+  } else if (caret_.line >= first + visible) {
+    verticalScrollBar()->setValue(caret_.line - visible + 1);
+  }
+  const int caret_x =
+      kMargin +
+      static_cast<int>(std::lround(LineLayout(LineText(caret_.line), font()).X(caret_.column)));
+  const int left = horizontalScrollBar()->value();
+  const int width = viewport()->width();
+  if (caret_x < left + kMargin) {
+    horizontalScrollBar()->setValue(caret_x - kMargin);
+  } else if (caret_x > left + width - kMargin) {
+    horizontalScrollBar()->setValue(caret_x - width + kMargin);
+  }
+}
+
+void SummaryTextBox::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy)) {
+    if (copy_handler_ && HasSelection())
+      copy_handler_(SelectedText());
+    return;
+  }
+  if (event->matches(QKeySequence::SelectAll)) {
+    SelectAll();
+    return;
+  }
+  const Position at = caret_;
+  const int length = LineCount() == 0 ? 0 : LineLength(at.line);
+  const auto next_char = [&]() -> Position {
+    if (at.column < length)
+      return {at.line, at.column + 1};
+    return at.line + 1 < LineCount() ? Position{at.line + 1, 0} : at;
+  };
+  const auto previous_char = [&]() -> Position {
+    if (at.column > 0)
+      return {at.line, at.column - 1};
+    return at.line > 0 ? Position{at.line - 1, LineLength(at.line - 1)} : at;
+  };
+  // Up and down keep the column as far as the line reaches.
+  const auto line_by = [&](int lines) -> Position {
+    const int line = std::clamp(at.line + lines, 0, std::max(0, LineCount() - 1));
+    if (at.line + lines < 0)
+      return {};
+    if (at.line + lines >= LineCount())
+      return {line, LineCount() == 0 ? 0 : LineLength(line)};
+    return {line, at.column};
+  };
+  struct Motion {
+    QKeySequence::StandardKey move;
+    QKeySequence::StandardKey select;
+    std::function<Position()> target;
+  };
+  const Motion motions[] = {
+      {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, next_char},
+      {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, previous_char},
+      {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, [&] { return line_by(1); }},
+      {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine,
+       [&] { return line_by(-1); }},
+      {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage,
+       [&] { return line_by(VisibleLines()); }},
+      {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage,
+       [&] { return line_by(-VisibleLines()); }},
+      {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine,
+       [&] {
+         return Position{at.line, 0};
+       }},
+      {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine,
+       [&] {
+         return Position{at.line, length};
+       }},
+      {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument,
+       [&] { return Position{}; }},
+      {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument,
+       [&] {
+         return Position{LineCount(), 0};
+       }},
+  };
+  for (const Motion& motion : motions) {
+    const bool extend = event->matches(motion.select);
+    if (extend || event->matches(motion.move)) {
+      MoveCaret(motion.target(), extend);
+      return;
+    }
+  }
+  // Read-only: typing changes nothing, and other keys go to the window.
+  event->ignore();
+}
+
+void SummaryTextBox::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    QAbstractScrollArea::mousePressEvent(event);
+    return;
+  }
+  MoveCaret(PositionAt(event->position().toPoint()),
+            event->modifiers().testFlag(Qt::ShiftModifier));
+  mouse_selecting_ = true;
+}
+
+void SummaryTextBox::mouseMoveEvent(QMouseEvent* event) {
+  if (mouse_selecting_ && event->buttons().testFlag(Qt::LeftButton))
+    MoveCaret(PositionAt(event->position().toPoint()), true);
+}
+
+void SummaryTextBox::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton)
+    mouse_selecting_ = false;
+}
+
+void SummaryTextBox::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || LineCount() == 0)
+    return;
+  // A word runs between blanks, so that a double-click takes a whole path.
+  const Position at = PositionAt(event->position().toPoint());
+  const QString line = LineText(at.line);
+  int start = at.column;
+  int end = at.column;
+  while (start > 0 && !line[start - 1].isSpace())
+    --start;
+  while (end < line.size() && !line[end].isSpace())
+    ++end;
+  anchor_ = {at.line, start};
+  MoveCaret({at.line, end}, true);
+  mouse_selecting_ = false;
+}
+
+void SummaryTextBox::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  viewport()->update();
+}
+
+void SummaryTextBox::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  viewport()->update();
 }
 
 void SummaryTextBox::resizeEvent(QResizeEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,12 +9,25 @@ namespace duplora {
 
 // The summary text box (Text4): holds its text exactly as given, CR LF line ends and all,
 // and shows it one line per CR LF. Only the lines in view are drawn, so a summary of
-// 100,000 lines shows at once. The user reads and scrolls it; the program sets it.
+// 100,000 lines shows at once. The program sets it; the user reads, scrolls, selects
+// (mouse, Shift with the arrow keys, Ctrl+A) and copies (Ctrl+C), but cannot change it.
 class SummaryTextBox : public QAbstractScrollArea {
   Q_OBJECT
 
  public:
+  // A place in the text: a line and a column (UTF-16 units of the line as shown).
+  struct Position {
+    int line = 0;
+    int column = 0;
+    auto operator<=>(const Position&) const = default;
+  };
+
   explicit SummaryTextBox(QWidget* parent = nullptr);
+
+  // Where Ctrl+C puts the selected text; without it, Ctrl+C does nothing.
+  void SetCopyHandler(std::function<void(const std::string&)> handler) {
+    copy_handler_ = std::move(handler);
+  }
 
   const std::string& Text() const { return text_; }
   void SetText(std::string text);
@@ -27,8 +41,27 @@ class SummaryTextBox : public QAbstractScrollArea {
   // The first line in view.
   int FirstVisibleLine() const;
 
+  // The selection runs from the anchor to the caret; none when they meet. Setting the text
+  // puts both at its start.
+  Position Anchor() const { return anchor_; }
+  Position Caret() const { return caret_; }
+  void Select(Position anchor, Position caret);
+  void SelectAll();
+  bool HasSelection() const { return anchor_ != caret_; }
+  // The selected lines joined by CR LF, as the box's own text ends its lines.
+  std::string SelectedText() const;
+  // The place under a point of the viewport, clamped to the text.
+  Position PositionAt(const QPoint& viewport_pos) const;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
 
@@ -36,6 +69,17 @@ class SummaryTextBox : public QAbstractScrollArea {
   std::string_view Line(int index) const;
   void UpdateScrollBars();
   int LineHeight() const;
+  int VisibleLines() const;
+  int LineLength(int line) const { return LineText(line).size(); }
+  Position Clamped(Position position) const;
+  // Moves the caret; the anchor follows unless the selection is being extended.
+  void MoveCaret(Position caret, bool extend);
+  void EnsureCaretVisible();
+
+  Position anchor_;
+  Position caret_;
+  bool mouse_selecting_ = false;
+  std::function<void(const std::string&)> copy_handler_;
 
   std::string text_;
   std::vector<std::size_t> line_starts_;
