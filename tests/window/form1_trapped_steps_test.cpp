@@ -147,7 +147,21 @@ std::vector<Row> HandlerRows() {
        [](Form1& form, Form1Harness&, const std::string&) {
          EXPECT_EQ(form.ListView1()->Items(), Paths{"/x/a.txt"});
        }},
+      {"Form1.PushButton6_Click", Steps::PushButton6_Click::kRebuildSummary,
+       [](Form1& form, Form1Harness&, const std::string&) {
+         form.ListView1()->AppendMany({"/x/a.txt"});
+         Click(form.PushButton6());
+       },
+       [](Form1& form, Form1Harness&, const std::string&) {
+         EXPECT_EQ(form.ListView1()->Count(), 0);
+       }},
       {"Form1.PushButton11_Click", Steps::RunSourceFilter::kHourglass,
+       source_filter("keep", &Form1::PushButton11),
+       [](Form1& form, Form1Harness&, const std::string&) {
+         EXPECT_EQ(form.ListView1()->Items(), Paths{"/x/keep.txt"});
+         EXPECT_EQ(form.MousePointer(), PointerValue::kArrow);
+       }},
+      {"Form1.PushButton11_Click", Steps::RunSourceFilter::kRebuildSummary,
        source_filter("keep", &Form1::PushButton11),
        [](Form1& form, Form1Harness&, const std::string&) {
          EXPECT_EQ(form.ListView1()->Items(), Paths{"/x/keep.txt"});
