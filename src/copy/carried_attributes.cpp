@@ -140,22 +140,24 @@ int CarryAttributes(int from, const struct stat& from_st, int to, CarriedKind ki
   if (copy.error != 0)
     return copy.error;
 
-  const mode_t bits = from_st.st_mode & 0777;
+  // With its ACL carried, the copy has the source's bits already (the group's showing the
+  // mask); otherwise they are set here.
+  mode_t bits = from_st.st_mode & 0777;
   bool acl_carried = copy.access_acl;
   // The library does not say which attribute was not supported.
   if (acl_carried && copy.unsupported)
     acl_carried = ::fgetxattr(to, kAccessAcl.data(), nullptr, 0) >= 0;
   if (!acl_carried) {
-    const int err = SetPermissionBits(to, copy.access_acl ? NarrowedBits(from, bits) : bits);
-    if (err != 0)
+    if (copy.access_acl)
+      bits = NarrowedBits(from, bits);
+    if (const int err = SetPermissionBits(to, bits); err != 0)
       return err;
   }
   if (kind == CarriedKind::kFolder) {
-    if ((from_st.st_mode & S_ISVTX) != 0) {
-      struct stat now;
-      if (::fstat(to, &now) != 0 || ::fchmod(to, (now.st_mode & 0777) | S_ISVTX) != 0)
-        return errno;
-    }
+    // No ACL holds the sticky bit; with one carried, chmod keeps it and sets the mask the
+    // group bits already show.
+    if ((from_st.st_mode & S_ISVTX) != 0 && ::fchmod(to, bits | S_ISVTX) != 0)
+      return errno;
     // A default ACL taken over from the folder above goes, as the source has none.
     if (!copy.default_acl && ::fremovexattr(to, kDefaultAcl.data()) != 0 && errno != ENODATA &&
         !Unsupported(errno)) {

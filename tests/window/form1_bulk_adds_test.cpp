@@ -1,10 +1,7 @@
 // "Add All Files In Folder" and files or folders dropped on the source list.
 #include <sys/stat.h>
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QMimeData>
-#include <QUrl>
 
 #include "core/errors.h"
 #include "window/list_window.h"
@@ -28,31 +25,6 @@ class BulkAdds : public ListWindow {
     ASSERT_EQ(::chmod(files.Write("T/.locked", "x").c_str(), 0444), 0);
     files.Write("T/S/c.txt", "x");
     t = files / "T";
-  }
-
-  // Drags data over the source list and drops it, as a file manager would. Answers whether
-  // the list took the drag.
-  bool DragAndDrop(QMimeData& data) {
-    QWidget* viewport = form->ListView1()->viewport();
-    const QPoint at = viewport->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &move);
-    const bool accepted = enter.isAccepted() && move.isAccepted();
-    EXPECT_EQ(enter.isAccepted(), move.isAccepted());
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &drop);
-    return accepted;
-  }
-
-  bool DropPaths(const Paths& paths) {
-    QList<QUrl> urls;
-    for (const auto& path : paths)
-      urls << QUrl::fromLocalFile(QString::fromStdString(path));
-    QMimeData data;
-    data.setUrls(urls);
-    return DragAndDrop(data);
   }
 
   std::string t;

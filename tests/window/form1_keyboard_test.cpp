@@ -24,9 +24,7 @@ class Form1Keyboard : public ::testing::Test {
  protected:
   void SetUp() override {
     form = &h.Load();
-    form->show();
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    ASSERT_TRUE(h.ShowActive());
     h.ui.calls.clear();
   }
 

@@ -180,10 +180,18 @@ TEST(Form1Load, HomePageOpensOnADrawOfSeven) {
 }
 
 TEST(Form1Load, HandCursorFromTheProgramFolder) {
-  {
-    SCOPED_TRACE("the shipped cursor");
+  const struct {
+    const char* what;
+    const char* file;  // in the data folder, put in place as HAND-M.CUR
+    QPoint hot_spot;
+  } found[] = {
+      {"the shipped cursor", "HAND-M.CUR", {5, 0}},
+      {"an icon file: the pointer points with its centre", "drag.ico", {16, 16}},
+  };
+  for (const auto& c : found) {
+    SCOPED_TRACE(c.what);
     Form1Harness h;
-    QFile::copy(QStringLiteral(DUPLORA_DATA_DIR "/HAND-M.CUR"),
+    QFile::copy(QStringLiteral(DUPLORA_DATA_DIR "/") + QString::fromLatin1(c.file),
                 QString::fromStdString(h.program_folder / "HAND-M.CUR"));
     Form1& form = h.Load();
     EXPECT_TRUE(h.ui.calls.empty());
@@ -191,21 +199,7 @@ TEST(Form1Load, HandCursorFromTheProgramFolder) {
     form.SetMousePointer(PointerValue::kCustom);
     const QCursor hand = form.cursor();
     EXPECT_EQ(hand.shape(), Qt::BitmapCursor);
-    EXPECT_EQ(hand.hotSpot(), QPoint(5, 0));
-    EXPECT_EQ(hand.pixmap().size(), QSize(32, 32));
-  }
-  {
-    SCOPED_TRACE("an icon file: the pointer points with its centre");
-    Form1Harness h;
-    QFile::copy(QStringLiteral(DUPLORA_DATA_DIR "/drag.ico"),
-                QString::fromStdString(h.program_folder / "HAND-M.CUR"));
-    Form1& form = h.Load();
-    EXPECT_TRUE(h.ui.calls.empty());
-    ASSERT_TRUE(form.HasCustomPointer());
-    form.SetMousePointer(PointerValue::kCustom);
-    const QCursor hand = form.cursor();
-    EXPECT_EQ(hand.shape(), Qt::BitmapCursor);
-    EXPECT_EQ(hand.hotSpot(), QPoint(16, 16));
+    EXPECT_EQ(hand.hotSpot(), c.hot_spot);
     EXPECT_EQ(hand.pixmap().size(), QSize(32, 32));
   }
   {

@@ -1,10 +1,7 @@
 // Which actions rebuild the copy plan (once, after their last change of a list) and which
 // leave it as it stood: one row per action.
 #include <QCheckBox>
-#include <QDropEvent>
 #include <QLineEdit>
-#include <QMimeData>
-#include <QUrl>
 #include <functional>
 
 #include "window/form1_summary_text.h"
@@ -30,18 +27,7 @@ TEST_F(RebuildRules, EveryActionRebuildsTheSummaryOrLeavesItAsItStood) {
     h.ui.open_answers = {std::move(answer)};
   };
   const auto drop = [this](const std::string& path) {
-    return [this, path] {
-      QMimeData data;
-      data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
-      QWidget* viewport = form->ListView1()->viewport();
-      const QPoint at = viewport->rect().center();
-      QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-      QCoreApplication::sendEvent(viewport, &enter);
-      QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-      QCoreApplication::sendEvent(viewport, &move);
-      QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-      QCoreApplication::sendEvent(viewport, &event);
-    };
+    return [this, path] { EXPECT_TRUE(DropPaths({path})); };
   };
   const auto drag_first_down = [&] {
     PathListView& list = *form->ListView1();

@@ -23,9 +23,7 @@ class SummarySelection : public ::testing::Test {
  protected:
   void SetUp() override {
     form = &h.Load();
-    form->show();
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    ASSERT_TRUE(h.ShowActive());
     box = form->Text4();
     box->SetText(kSummary);
     box->setFocus(Qt::TabFocusReason);

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 #include <string>
 #include <vector>
 
@@ -45,6 +49,31 @@ class ListWindow : public ::testing::Test {
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, at);
+  }
+
+  // Drags data over the source list and drops it, as a file manager would. Answers whether
+  // the list took the drag.
+  bool DragAndDrop(QMimeData& data) {
+    QWidget* viewport = form->ListView1()->viewport();
+    const QPoint at = viewport->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    const bool accepted = enter.isAccepted() && move.isAccepted();
+    EXPECT_EQ(enter.isAccepted(), move.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+    return accepted;
+  }
+
+  bool DropPaths(const Paths& paths) {
+    QList<QUrl> urls;
+    for (const auto& path : paths)
+      urls << QUrl::fromLocalFile(QString::fromStdString(path));
+    QMimeData data;
+    data.setUrls(urls);
+    return DragAndDrop(data);
   }
 
   // The text of the error trap's box for a step of one of the window's handlers.

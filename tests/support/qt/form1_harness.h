@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTest>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,14 @@ struct Form1Harness {
     form = std::make_unique<Form1>(Environment());
     form->Form_Load();
     return *form;
+  }
+
+  // Shows the loaded window as the active one, where the keyboard goes; false when the
+  // platform did not make it active.
+  bool ShowActive() {
+    form->show();
+    form->activateWindow();
+    return QTest::qWaitForWindowActive(form.get());
   }
 };
 
