@@ -45,7 +45,7 @@ bool ProgressWanted(const std::optional<bool>& asked) {
 ProgressLine::ProgressLine(bool shown, std::vector<std::uint64_t> sizes)
     : shown_(shown),
       sizes_(std::move(sizes)),
-      chunked_(shown ? sizes_.size() : 0, 0),
+      chunked_(shown ? sizes_.size() : 0),
       start_(std::chrono::steady_clock::now()) {
   for (const auto size : sizes_)
     total_bytes_ += size;

@@ -39,7 +39,8 @@ class ProgressLine {
   const bool shown_;
   const std::vector<std::uint64_t> sizes_;
   std::uint64_t total_bytes_ = 0;
-  std::vector<std::uint64_t> chunked_;  // per item, touched only by its copying thread
+  // Per item, touched by its copying threads (several for a folder item).
+  std::vector<std::atomic<std::uint64_t>> chunked_;
   std::atomic<std::size_t> done_{0};
   std::atomic<std::uint64_t> bytes_{0};
   const std::chrono::steady_clock::time_point start_;

@@ -13,39 +13,40 @@
 
 namespace duplora::Copy {
 
-void RemoveAbandonedTemporaries(int folder_fd) {
+bool RemoveAbandonedTemporaries(int folder_fd, std::vector<std::string>* names) {
   // The names first, then the removals, so the listing does not meet its own changes.
-  std::vector<std::string> names;
+  std::vector<std::string> temporaries;
   {
     FileDescriptor listed(::openat(folder_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!listed)
-      return;
+      return false;
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(listed.get()), ::closedir);
     if (!dir)
-      return;
+      return false;
     listed.release();
+    errno = 0;
     while (const dirent* entry = ::readdir(dir.get())) {
-      if (IsCopyTemporaryName(entry->d_name))
-        names.emplace_back(entry->d_name);
+      const std::string_view name = entry->d_name;
+      if (IsCopyTemporaryName(name))
+        temporaries.emplace_back(name);
+      else if (names != nullptr && name != "." && name != "..")
+        names->emplace_back(name);
     }
+    if (errno != 0)
+      return false;
   }
-  for (const auto& name : names)
-    RemoveAbandonedTemporary(folder_fd, name);
+  for (const auto& name : temporaries) {
+    // One that stays (a live copy's, another user's) is a name the folder holds.
+    if (!RemoveAbandonedTemporary(folder_fd, name) && names != nullptr)
+      names->push_back(name);
+  }
+  return true;
 }
 
 void RemoveAbandonedTemporaries(const std::string& folder) {
   const FileDescriptor fd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (fd)
     RemoveAbandonedTemporaries(fd.get());
-}
-
-void ClearedFolders::ClearOnce(const std::string& folder) {
-  {
-    const std::lock_guard lock(mutex_);
-    if (!cleared_.insert(folder).second)
-      return;
-  }
-  RemoveAbandonedTemporaries(folder);
 }
 
 }  // namespace duplora::Copy

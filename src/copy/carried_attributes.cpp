@@ -127,15 +127,24 @@ int SetPermissionBits(int to, mode_t bits) {
 
 }  // namespace
 
-int CarryAttributes(int from, const struct stat& from_st, int to, CarriedKind kind) {
+int CarryAttributes(int from, const struct stat& from_st, int to, CarriedKind kind,
+                    const CarryHints& hints) {
   AttributeCopy copy;
   copy.context = {Refused, nullptr, nullptr};
   copy.kind = kind;
   // Most sources have no extended attribute, ACLs included: one look at the list (which the
-  // library would take twice) is then all they cost.
-  char names[256];
-  const ssize_t listed = ::flistxattr(from, names, sizeof names);
-  if (listed > 0 || (listed < 0 && !Unsupported(errno)))
+  // library would take twice) is then all they cost, and a source copied again costs none.
+  bool any = true;
+  if (hints.known != nullptr && hints.known->load() == SourceAttributes::kNone) {
+    any = false;
+  } else {
+    char names[256];
+    const ssize_t listed = ::flistxattr(from, names, sizeof names);
+    any = listed > 0 || (listed < 0 && !Unsupported(errno));
+    if (hints.known != nullptr)
+      hints.known->store(any ? SourceAttributes::kSome : SourceAttributes::kNone);
+  }
+  if (any)
     attr_copy_fd("", from, "", to, Offered, &copy.context);
   if (copy.error != 0)
     return copy.error;
@@ -147,7 +156,7 @@ int CarryAttributes(int from, const struct stat& from_st, int to, CarriedKind ki
   // The library does not say which attribute was not supported.
   if (acl_carried && copy.unsupported)
     acl_carried = ::fgetxattr(to, kAccessAcl.data(), nullptr, 0) >= 0;
-  if (!acl_carried) {
+  if (!acl_carried && (copy.access_acl || !hints.bits_in_place)) {
     if (copy.access_acl)
       bits = NarrowedBits(from, bits);
     if (const int err = SetPermissionBits(to, bits); err != 0)

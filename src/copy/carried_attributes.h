@@ -2,11 +2,26 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+
 // What a copy carries over from its source besides the content: extended attributes, the
 // permission bits with their access control list, and a folder's default ACL.
 namespace duplora::Copy {
 
 enum class CarriedKind { kFile, kFolder };
+
+// Whether a source has extended attributes (ACLs included), once a copy has looked.
+enum class SourceAttributes { kUnknown, kNone, kSome };
+
+// What the caller knows ahead.
+struct CarryHints {
+  // What is known of the source's attributes, kept up to date by the copy: a source
+  // copied to several destinations is looked at once.
+  std::atomic<SourceAttributes>* known = nullptr;
+  // The copy was made with the source's permission bits, and nothing (no default ACL, no
+  // mode creation mask) changed them.
+  bool bits_in_place = false;
+};
 
 // Carries onto the file or folder open as `to` (a descriptor that can be written to, not
 // O_PATH) what the source open as `from`, as fstat described it in `from_st`, has besides
@@ -21,6 +36,7 @@ enum class CarriedKind { kFile, kFolder };
 // - for a folder, its default ACL (or none, as on the source).
 // A destination that supports no extended attributes or ACLs is no failure, as for `cp`.
 // Answers 0, or the errno of the first failure.
-int CarryAttributes(int from, const struct stat& from_st, int to, CarriedKind kind);
+int CarryAttributes(int from, const struct stat& from_st, int to, CarriedKind kind,
+                    const CarryHints& hints = {});
 
 }  // namespace duplora::Copy

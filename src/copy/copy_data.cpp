@@ -121,6 +121,7 @@ DataCopyResult CopyData(int in, int out, const struct stat& from, const CopyYiel
   const off_t size = from.st_size;
   // Fewer blocks on disk than bytes: the file has holes worth looking for.
   bool holes = static_cast<off_t>(from.st_blocks) * 512 < size;
+  const bool one_range = !holes;
   off_t offset = 0;
   while (offset < size) {
     off_t data = offset;
@@ -149,6 +150,10 @@ DataCopyResult CopyData(int in, int out, const struct stat& from, const CopyYiel
   // has its size already.
   if (offset < size && ::ftruncate(out, size) != 0)
     return {errno, false};
+  // Read whole in one range, the copy holds every byte the source had when it was looked
+  // at; between ranges it may have shrunk, leaving a hole where its data was.
+  if (one_range)
+    return {0, false};
   struct stat now;
   if (::fstat(in, &now) != 0)
     return {errno, false};

@@ -11,7 +11,11 @@
 
 #include "copy/carried_attributes.h"
 #include "copy/copy_data.h"
+#include "copy/destination_folders.h"
 #include "copy/in_flight_temporary.h"
+#include "copy/open_sources.h"
+#include "copy/run_context.h"
+#include "copy/temporary_file.h"
 #include "core/errors.h"
 #include "core/messages.h"
 #include "fs/file_descriptor.h"
@@ -21,121 +25,189 @@ namespace duplora::Copy {
 namespace {
 
 FileCopyResult Failed(int err) {
-  return {false, SystemErrorText(err)};
+  FileCopyResult failed{false, SystemErrorText(err)};
+  failed.error = err;
+  return failed;
 }
 FileCopyResult Failed(const char* reason) {
   return {false, reason};
 }
-FileCopyResult SourceFailed(int err) {
-  FileCopyResult failed = Failed(err);
-  failed.source_missing = err == ENOENT || err == ENOTDIR;
-  return failed;
-}
-
-// Renames the temporary file (in the folder open as dir_fd) to the destination path. The
-// destination is named by its path, not through the folder's descriptor, so a folder
-// moved away meanwhile does not take the copy with it.
-int RenameIntoPlace(int dir_fd, const std::string& temporary, const std::string& to,
-                    bool fail_if_exists) {
-  if (!fail_if_exists)
-    return ::renameat(dir_fd, temporary.c_str(), AT_FDCWD, to.c_str()) == 0 ? 0 : errno;
-  if (::renameat2(dir_fd, temporary.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-    return 0;
-  if (errno != EINVAL && errno != ENOSYS)
-    return errno;
-  // A file system without RENAME_NOREPLACE: a hard link fails the same way on a name
-  // that exists.
-  if (::linkat(dir_fd, temporary.c_str(), AT_FDCWD, to.c_str(), 0) != 0)
-    return errno;
-  ::unlinkat(dir_fd, temporary.c_str(), 0);
-  return 0;
-}
-
-// Why a source that is not a regular file is not copied.
-FileCopyResult WrongType(mode_t mode) {
-  return S_ISDIR(mode) ? Failed(EISDIR) : Failed(Text::kNotRegularFile);
-}
-
-// The source as a copy reads it: open, with the file's state taken through the open
-// descriptor; or no descriptor and the reason.
-struct OpenedSource {
-  FileDescriptor fd;
-  struct stat st {};
-  FileCopyResult failure;
-};
-
-OpenedSource OpenSource(const std::string& source) {
-  OpenedSource opened;
-  if (source.find('\0') != std::string::npos) {
-    opened.failure = SourceFailed(ENOENT);
-    return opened;
-  }
-  // Only a regular file is opened: opening a device can have effects of its own.
-  if (::stat(source.c_str(), &opened.st) != 0) {
-    opened.failure = SourceFailed(errno);
-    return opened;
-  }
-  if (!S_ISREG(opened.st.st_mode)) {
-    opened.failure = WrongType(opened.st.st_mode);
-    return opened;
-  }
-  // O_NONBLOCK: should a named pipe take the file's place meanwhile, the open does not
-  // wait for a writer.
-  FileDescriptor fd(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!fd) {
-    opened.failure = SourceFailed(errno);
-    return opened;
-  }
-  if (::fstat(fd.get(), &opened.st) != 0) {
-    opened.failure = Failed(errno);
-    return opened;
-  }
-  if (!S_ISREG(opened.st.st_mode)) {
-    opened.failure = WrongType(opened.st.st_mode);
-    return opened;
-  }
-  opened.fd = std::move(fd);
-  return opened;
+FileCopyResult Copied() {
+  return {true, {}};
 }
 
 bool IsSame(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Fills a new temporary file in the folder with the source's bytes, attributes,
-// permissions and times, then puts it in place with `rename` (which answers 0 or an
-// errno). On any failure the temporary file is removed and the destination stays as it
-// was.
-FileCopyResult FillAndRename(const OpenedSource& in, int folder, const std::string& name,
-                             const CopyYield& yield,
-                             const std::function<int(const std::string&)>& rename) {
-  InFlightTemporary temporary(folder, name);
-  if (!temporary)
-    return Failed(temporary.error());
+// The source as a copy reads it: its file and its state when the copy began.
+struct Source {
+  SourceFile& file;
+  const struct stat& st;
+};
 
-  const struct stat& from = in.st;
-  const DataCopyResult data = CopyData(in.fd.get(), temporary.fd(), from, yield);
-  int err = data.error;
-  if (err == 0 && !data.source_changed)
-    err = CarryAttributes(in.fd.get(), from, temporary.fd(), CarriedKind::kFile);
-  if (err == 0 && !data.source_changed) {
-    const timespec times[2] = {from.st_atim, from.st_mtim};
-    if (::futimens(temporary.fd(), times) != 0)
-      err = errno;
-  }
-  // The file stays open, and so locked, until it is renamed or removed: closed earlier,
-  // another copy could take it for abandoned and put its own half-written file under its
-  // name. A duplicate is closed instead, where a late write error shows.
-  if (const int close_err = temporary.CloseDuplicate(); err == 0)
-    err = close_err;
-  if (err == 0 && !data.source_changed)
-    err = temporary.Rename(rename);
-  // A temporary file that was not renamed is removed as `temporary` goes.
+// Where a copy goes. Its temporary is made in `folder`; it takes its name as `path` in
+// dir_fd: the destination path itself for a file item (so a folder moved away meanwhile
+// does not take the copy with it), the name in the folder for a folder copy.
+struct Target {
+  const DestinationFolder& folder;
+  int dir_fd;
+  std::string path;
+  std::string name;     // the destination's name in its folder
+  bool follow;          // whether a link at the destination counts as what it leads to
+  bool fail_if_exists;  // a destination that exists is not replaced
+};
+
+// True when the destination is the source itself.
+bool IsTheSource(const Target& to, const struct stat& source) {
+  struct stat st;
+  return ::fstatat(to.dir_fd, to.path.c_str(), &st, to.follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0 &&
+         IsSame(st, source);
+}
+
+// Fills the file open as `out` with the source's bytes, attributes, permissions and times.
+// Answers 0 or an errno; `changed` tells of a source that shrank while it was read.
+int Fill(const Source& in, int out, bool bits_in_place, const CopyYield& yield, bool& changed) {
+  const DataCopyResult data = CopyData(in.file.fd.get(), out, in.st, yield);
+  changed = data.source_changed;
+  if (data.error != 0 || changed)
+    return data.error;
+  CarryHints hints;
+  hints.known = &in.file.attributes;
+  hints.bits_in_place = bits_in_place;
+  if (const int err = CarryAttributes(in.file.fd.get(), in.st, out, CarriedKind::kFile, hints))
+    return err;
+  const timespec times[2] = {in.st.st_atim, in.st.st_mtim};
+  return ::futimens(out, times) == 0 ? 0 : errno;
+}
+
+// Where a write error can first show as the file is closed, a duplicate is closed before
+// the file takes its name (the file itself stays open: a named temporary keeps its lock).
+int LateWriteError(const InFlightTemporary& temporary, const DestinationFolder& folder) {
+  return folder.CloseMayReportErrors() ? temporary.CloseDuplicate() : 0;
+}
+
+// Renames a named temporary in the folder over the destination.
+int RenameOver(const Target& to, const std::string& temporary) {
+  const int from = to.folder.fd();
+  if (!to.fail_if_exists)
+    return ::renameat(from, temporary.c_str(), to.dir_fd, to.path.c_str()) == 0 ? 0 : errno;
+  if (::renameat2(from, temporary.c_str(), to.dir_fd, to.path.c_str(), RENAME_NOREPLACE) == 0)
+    return 0;
+  if (errno != EINVAL && errno != ENOSYS)
+    return errno;
+  // A file system without RENAME_NOREPLACE: a hard link fails the same way on a name
+  // that exists.
+  if (::linkat(from, temporary.c_str(), to.dir_fd, to.path.c_str(), 0) != 0)
+    return errno;
+  ::unlinkat(from, temporary.c_str(), 0);
+  return 0;
+}
+
+// A failure that says the folder open for the copy is not where the destination path
+// leads any more.
+FileCopyResult FolderFailed(int err) {
+  FileCopyResult failed = Failed(err);
+  failed.folder_gone = err == ENOENT || err == ESTALE || err == EXDEV;
+  return failed;
+}
+
+FileCopyResult Outcome(int err, bool changed) {
   if (err != 0)
     return Failed(err);
-  if (data.source_changed)
+  if (changed)
     return Failed(Text::kSourceChanged);
-  return {true, {}};
+  return Copied();
+}
+
+// The copy through a file without a name, given its name once whole. `unsupported` tells
+// that the folder makes no such files, or this process cannot name them: nothing was done
+// then, and the copy goes the named way.
+FileCopyResult ThroughUnnamed(const Source& in, const Target& to, const CopyYield& yield,
+                              bool& unsupported) {
+  const mode_t bits = in.st.st_mode & 0777;
+  const bool exact = to.folder.MakesFilesWithBits(bits);
+  InFlightTemporary temporary(to.folder.fd(), UnnamedFile{exact ? bits : mode_t{0600}});
+  if (!temporary) {
+    unsupported = UnnamedUnsupported(temporary.error());
+    return FolderFailed(temporary.error());
+  }
+  bool changed = false;
+  int err = Fill(in, temporary.fd(), exact, yield, changed);
+  if (err == 0 && !changed)
+    err = LateWriteError(temporary, to.folder);
+  if (err != 0 || changed)
+    return Outcome(err, changed);
+  err = temporary.Link(to.dir_fd, to.path);
+  if (err == EEXIST) {
+    // The name is taken: the file there is replaced whole, as any existing destination.
+    if (IsTheSource(to, in.st))
+      return Failed(Text::kSameFile);
+    if (to.fail_if_exists)
+      return Failed(EEXIST);
+    err = temporary.Name(to.name);
+    if (err == 0)
+      err = temporary.Rename([&](const std::string& name) { return RenameOver(to, name); });
+  }
+  unsupported = err == ENOTSUP;
+  return err == EXDEV ? FolderFailed(err) : Outcome(err, false);
+}
+
+// The copy through a named temporary file renamed over the destination.
+FileCopyResult ThroughNamed(const Source& in, const Target& to, const CopyYield& yield) {
+  InFlightTemporary temporary(to.folder.fd(), to.name);
+  if (!temporary)
+    return FolderFailed(temporary.error());
+  bool changed = false;
+  int err = Fill(in, temporary.fd(), false, yield, changed);
+  if (err == 0 && !changed)
+    err = LateWriteError(temporary, to.folder);
+  if (err == 0 && !changed)
+    err = temporary.Rename([&](const std::string& name) { return RenameOver(to, name); });
+  // A temporary file that was not renamed is removed as `temporary` goes.
+  return err == EXDEV ? FolderFailed(err) : Outcome(err, changed);
+}
+
+FileCopyResult CopyTo(const Source& in, const Target& to, const CopyYield& yield) {
+  // A name the folder did not hold when the run first listed it is most likely new: the
+  // link that gives the copy its name tells for sure.
+  bool exists = false;
+  if (to.folder.MayHold(to.name)) {
+    struct stat st;
+    if (::fstatat(to.dir_fd, to.path.c_str(), &st, to.follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0) {
+      if (IsSame(st, in.st))
+        return Failed(Text::kSameFile);
+      exists = true;
+    }
+    if (to.fail_if_exists &&
+        (exists || ::fstatat(to.dir_fd, to.path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)) {
+      return Failed(EEXIST);
+    }
+  }
+  // An existing file stays until its replacement is whole and renamed over it.
+  if (!exists && UnnamedTemporariesWanted() && to.folder.UnnamedWorthTrying()) {
+    bool unsupported = false;
+    FileCopyResult copied = ThroughUnnamed(in, to, yield, unsupported);
+    if (!unsupported)
+      return copied;
+    to.folder.UnnamedRefused();
+  }
+  return ThroughNamed(in, to, yield);
+}
+
+// The destination's name, or none for a path that ends in a separator.
+std::string NameOf(const std::string& destination) {
+  const auto slash = destination.rfind('/');
+  return slash == std::string::npos ? destination : destination.substr(slash + 1);
+}
+
+FileCopyResult CopyFileToPath(const Source& in, const std::string& destination,
+                              const DestinationFolder& folder, bool fail_if_exists,
+                              const CopyYield& yield) {
+  const std::string name = NameOf(destination);
+  if (name.empty())
+    return Failed(EISDIR);
+  return CopyTo(in, {folder, AT_FDCWD, destination, name, true, fail_if_exists}, yield);
 }
 
 }  // namespace
@@ -154,43 +226,49 @@ FileCopyResult CopyFileChecked(const std::string& source, const std::string& des
   // The system reads a path only up to a NUL byte: such a path names another file.
   if (destination.find('\0') != std::string::npos)
     return Failed(EINVAL);
-  OpenedSource in = OpenSource(source);
-  if (!in.fd)
-    return in.failure;
-
-  struct stat to;
-  if (::stat(destination.c_str(), &to) == 0 && IsSame(to, in.st))
-    return Failed(Text::kSameFile);
-  if (fail_if_exists && ::lstat(destination.c_str(), &to) == 0)
-    return Failed(EEXIST);
-
-  const auto slash = destination.rfind('/');
-  const std::string name = slash == std::string::npos ? destination : destination.substr(slash + 1);
-  if (name.empty())
+  struct stat st;
+  FileCopyResult failure;
+  const auto file = OpenSourceFile(source, false, st, failure);
+  if (!file)
+    return failure;
+  if (NameOf(destination).empty())
     return Failed(EISDIR);
-  // The temporary file is made and removed through the folder's descriptor, so it never
-  // stays behind in a folder that was moved while it filled.
-  const FileDescriptor folder(
-      ::open(ParentFolder(destination).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  const auto folder = OpenDestinationFolder(AT_FDCWD, ParentFolder(destination), 0, CurrentUmask());
   if (!folder)
     return Failed(errno);
-  return FillAndRename(in, folder.get(), name, yield, [&](const std::string& temporary) {
-    return RenameIntoPlace(folder.get(), temporary, destination, fail_if_exists);
-  });
+  return CopyFileToPath({*file, st}, destination, *folder, fail_if_exists, yield);
+}
+
+FileCopyResult CopyFileInRun(const std::string& source, const std::string& destination,
+                             RunContext& run, const DestinationFolder& folder,
+                             const CopyYield& yield) {
+  if (destination.find('\0') != std::string::npos)
+    return Failed(EINVAL);
+  struct stat st;
+  FileCopyResult failure;
+  const auto file = run.sources.Open(source, st, failure);
+  if (!file)
+    return failure;
+  return CopyFileToPath({*file, st}, destination, folder, false, yield);
+}
+
+FileCopyResult CopyFileAt(const std::string& source, const DestinationFolder& folder,
+                          const std::string& name, const CopyYield& yield) {
+  struct stat st;
+  FileCopyResult failure;
+  const auto file = OpenSourceFile(source, true, st, failure);
+  if (!file)
+    return failure;
+  return CopyTo({*file, st}, {folder, folder.fd(), name, name, false, false}, yield);
 }
 
 FileCopyResult CopyFileAt(const std::string& source, int folder_fd, const std::string& name,
                           const CopyYield& yield) {
-  OpenedSource in = OpenSource(source);
-  if (!in.fd)
-    return in.failure;
-  // The name itself, not what a link there leads to: a link is replaced, not followed.
-  struct stat to;
-  if (::fstatat(folder_fd, name.c_str(), &to, AT_SYMLINK_NOFOLLOW) == 0 && IsSame(to, in.st))
-    return Failed(Text::kSameFile);
-  return FillAndRename(in, folder_fd, name, yield, [&](const std::string& temporary) {
-    return ::renameat(folder_fd, temporary.c_str(), folder_fd, name.c_str()) == 0 ? 0 : errno;
-  });
+  FileDescriptor own(::fcntl(folder_fd, F_DUPFD_CLOEXEC, 0));
+  if (!own)
+    return Failed(errno);
+  const DestinationFolder folder(std::move(own), CurrentUmask());
+  return CopyFileAt(source, folder, name, yield);
 }
 
 }  // namespace duplora::Copy

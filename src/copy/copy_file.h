@@ -19,29 +19,50 @@ struct FileCopyResult {
   bool copied = false;
   std::string reason;
   bool source_missing = false;  // the source could not be found (ENOENT, ENOTDIR)
+  int error = 0;                // the errno behind the reason, when the system gave one
+  // The destination's folder, as it was open, was removed or is on another file system
+  // than the folder the destination path leads to now.
+  bool folder_gone = false;
 };
 
-// Copies a regular file to a destination path. The bytes go into a new temporary file in
-// the destination's folder (owner-only until done), which gets the source's extended
-// attributes, its permission bits with its ACL (CarryAttributes) and its access and
-// modification times to the nanosecond and is then renamed over the destination. So an
-// existing destination (read-only, or a symbolic link) is replaced whole and never
-// written through; when anything fails it stays as it was and the temporary file is
-// removed. A temporary file that an earlier copy to the same destination left behind when
-// its process was killed is removed on the way. A destination that is the source itself
-// (same device and inode) is left alone and answered as not copied; a source that is not
-// a regular file is refused without being opened. With fail_if_exists an existing
-// destination is not replaced. The copy holds the source's bytes as they were when it was
-// opened (CopyData: holes kept, a source that shrinks meanwhile answered as changed, a
-// file that reports size 0 read to its end).
+class DestinationFolder;
+struct RunContext;
+
+// Copies a regular file to a destination path. A new destination is filled as a file
+// without a name in the destination's folder (where its file system makes such files),
+// which gets the source's extended attributes, its permission bits with its ACL
+// (CarryAttributes) and its access and modification times to the nanosecond, and only
+// then its name: whatever happens meanwhile, no part-made file ever has a name. Where the
+// name turns out to be taken, and on file systems without such files, the bytes go into a
+// named temporary file in the destination's folder (owner-only until done) that is renamed
+// over the destination. So an existing destination (read-only, or a symbolic link) is
+// replaced whole and never written through; when anything fails it stays as it was and the
+// temporary file is removed. A named temporary file that an earlier copy to the same
+// destination left behind when its process was killed is removed on the way. A destination
+// that is the source itself (same device and inode) is left alone and answered as not
+// copied; a source that is not a regular file is refused without being opened. With
+// fail_if_exists an existing destination is not replaced. The copy holds the source's bytes
+// as they were when it was opened (CopyData: holes kept, a source that shrinks meanwhile
+// answered as changed, a file that reports size 0 read to its end).
 FileCopyResult CopyFileChecked(const std::string& source, const std::string& destination,
                                bool fail_if_exists = false, const CopyYield& yield = {});
 
+// The same within a run: the destination's folder is the one open as `folder` (entered
+// through run.folders), and the source is taken from run.sources, so a source that goes to
+// several destinations is opened once (and looked at again through its descriptor).
+FileCopyResult CopyFileInRun(const std::string& source, const std::string& destination,
+                             RunContext& run, const DestinationFolder& folder,
+                             const CopyYield& yield = {});
+
 // Copies a regular file, as CopyFileChecked does, to the name in the folder open as
-// folder_fd: the temporary file is made and renamed over the name through that descriptor,
-// so whatever the folder's path leads to meanwhile, the file lands in that folder. An entry
-// at the name that is a symbolic link is replaced by the file, never followed; one that is
-// the source itself (same device and inode) is left alone.
+// `folder`: the file gets its name through that descriptor, so whatever the folder's path
+// leads to meanwhile, the file lands in that folder. An entry at the name that is a symbolic
+// link is replaced by the file, never followed; one that is the source itself (same device
+// and inode) is left alone. The source was just listed as a regular file in its folder:
+// it is opened without a look first, and not through a link.
+FileCopyResult CopyFileAt(const std::string& source, const DestinationFolder& folder,
+                          const std::string& name, const CopyYield& yield = {});
+// The same into the folder open as folder_fd (which the copy leaves open).
 FileCopyResult CopyFileAt(const std::string& source, int folder_fd, const std::string& name,
                           const CopyYield& yield = {});
 

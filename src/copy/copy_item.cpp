@@ -5,11 +5,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
-#include "copy/abandoned_temporaries.h"
 #include "copy/copy_plan.h"
+#include "copy/destination_folders.h"
 #include "copy/folder_copy.h"
+#include "copy/run_context.h"
 #include "core/errors.h"
 #include "core/messages.h"
 #include "fs/path_helpers.h"
@@ -67,7 +69,7 @@ ItemOutcome CopyFolderItem(const PlannedCopy& item, const ItemHooks& hooks) {
                      last_failure.empty() ? SystemErrorText(ENOENT) : last_failure);
   }
   const FolderCopyResult copied =
-      CopyFolderContents(source_folder, folder, source_folders, made, hooks.yield);
+      CopyFolderContents(source_folder, folder, source_folders, made, hooks.yield, hooks.jobs);
   if (copied.ok())
     return {item.destination, true, {}};
   Report(hooks, ItemStage::kCopyFolder, copied.first_reason);
@@ -76,37 +78,58 @@ ItemOutcome CopyFolderItem(const PlannedCopy& item, const ItemHooks& hooks) {
   return outcome;
 }
 
-ItemOutcome CopyFileItem(const PlannedCopy& item, const ItemHooks& hooks) {
-  const std::string& destination = item.destination;
-  // Every level above the file that is missing is made, from the left. When the
-  // destination's folder resolves, every level above it exists and none needs a look.
-  const auto last = destination.rfind('/');
-  std::string folder_failure;  // why the first missing level could not be made
+// Makes every level above the file that is missing, from the left; answers why the first
+// that could not be made failed, or nothing.
+std::string MakeMissingLevels(const std::string& destination, const ItemHooks& hooks) {
+  std::string folder_failure;
+  std::string running;
+  running.reserve(destination.size());
+  std::size_t start = 0;
   struct stat st;
-  if (last != std::string::npos && ::stat(destination.substr(0, last + 1).c_str(), &st) != 0) {
-    std::string running;
-    running.reserve(destination.size());
-    std::size_t start = 0;
-    for (auto at = destination.find('/'); at != std::string::npos;
-         start = at + 1, at = destination.find('/', start)) {
-      running.append(destination, start, at + 1 - start);
-      if (::stat(running.c_str(), &st) == 0)
-        continue;
-      try {
-        Main::CreateFolderPath(running);
-      } catch (const std::exception& e) {
-        if (folder_failure.empty())
-          folder_failure = e.what();
-        Report(hooks, ItemStage::kCreateFolderPath, e.what());
-      }
+  for (auto at = destination.find('/'); at != std::string::npos;
+       start = at + 1, at = destination.find('/', start)) {
+    running.append(destination, start, at + 1 - start);
+    if (::stat(running.c_str(), &st) == 0)
+      continue;
+    try {
+      Main::CreateFolderPath(running);
+    } catch (const std::exception& e) {
+      if (folder_failure.empty())
+        folder_failure = e.what();
+      Report(hooks, ItemStage::kCreateFolderPath, e.what());
     }
   }
-  if (hooks.cleared)
-    hooks.cleared->ClearOnce(ParentFolder(destination));
-  // A source that cannot be found is left out; its destination is not touched.
-  const FileCopyResult copied = CopyFileChecked(item.source, destination, false, hooks.yield);
+  return folder_failure;
+}
+
+ItemOutcome CopyFileItem(const PlannedCopy& item, const ItemHooks& hooks) {
+  const std::string& destination = item.destination;
+  std::optional<RunContext> own;
+  RunContext& run = hooks.run != nullptr ? *hooks.run : own.emplace();
+  const std::string parent = ParentFolder(destination);
+  FileCopyResult copied;
+  std::string folder_failure;  // why the first missing level could not be made
+  // A folder the run opened earlier may have gone since: then once more from the start.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    // When the destination's folder opens, every level above it exists and none needs a
+    // look.
+    auto folder = run.folders.Enter(parent);
+    if (!folder && destination.find('/') != std::string::npos) {
+      folder_failure = MakeMissingLevels(destination, hooks);
+      folder = run.folders.Enter(parent);
+    }
+    if (!folder) {
+      copied = {false, SystemErrorText(errno)};
+      break;
+    }
+    copied = CopyFileInRun(item.source, destination, run, *folder, hooks.yield);
+    if (!copied.folder_gone)
+      break;
+    run.folders.Forget(parent);
+  }
   if (copied.copied)
     return {destination, true, {}};
+  // A source that cannot be found is left out; its destination is not touched.
   if (copied.source_missing)
     return NotCopied(destination, Text::kSourceNotFound);
   // Without its folder the copy can only fail for want of it ("No such file or

@@ -12,7 +12,7 @@
 // command line.
 namespace duplora::Copy {
 
-class ClearedFolders;
+struct RunContext;
 
 // A summary item taken apart: the text before the first " will be copied to " and the
 // text after it (up to a second one, if any).
@@ -44,8 +44,13 @@ struct ItemHooks {
   std::function<void(ItemStage, const std::string& description)> report;
   // A folder item's destination folder could not be made in 10 attempts.
   std::function<void(const std::string& folder)> folder_missing;
-  // The folders the run has cleared of abandoned temporaries; none: no clearing.
-  ClearedFolders* cleared = nullptr;
+  // What the run's items share (the destination folders, each cleared of abandoned
+  // temporaries before the run's first copy into it, and the sources open); none: the
+  // item opens and clears on its own.
+  RunContext* run = nullptr;
+  // How many of a folder item's files may be copied at once (yield is then called on
+  // several threads).
+  unsigned jobs = 1;
 };
 
 // What became of one item.
@@ -61,8 +66,8 @@ struct ItemOutcome {
 };
 
 // Carries out one planned copy. A file item gets every missing folder of its
-// destination, its folder is cleared of abandoned temporaries (once per run, with
-// hooks.cleared), then the source file is copied over it (CopyFileChecked); a vanished
+// destination, its folder is cleared of abandoned temporaries (once per run), then the
+// source file is copied over it (CopyFileInRun); a vanished
 // source is left out, and an item whose folder could not be made fails with the reason
 // the folder could not be made. A folder item is refused when its destination lies inside
 // its source, by its path or by the device and inode of any folder of the source tree;

@@ -12,6 +12,8 @@
 
 #include "copy/abandoned_temporaries.h"
 #include "copy/carried_attributes.h"
+#include "copy/destination_folders.h"
+#include "copy/file_jobs.h"
 #include "copy/in_flight_temporary.h"
 #include "core/errors.h"
 #include "core/messages.h"
@@ -28,33 +30,25 @@ std::string Join(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
-// A destination folder below the one the copy started in: never through a link. One the
-// copy made is opened for its attributes to be set through it.
-FileDescriptor OpenSubfolder(int parent, const std::string& name, bool made) {
-  return FileDescriptor(::openat(
-      parent, name.c_str(), (made ? O_RDONLY : O_PATH) | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-}
-
 // A folder the copy makes stays the owner's alone until it has the source folder's
 // permissions, which come once its entries are in.
 constexpr mode_t kMadeFolderMode = 0700;
 
 class FolderCopier {
  public:
-  FolderCopier(const SourceFolders& source_folders, const CopyYield& yield)
-      : source_folders_(source_folders), yield_(yield) {}
+  FolderCopier(const SourceFolders& source_folders, const CopyYield& yield, unsigned jobs)
+      : source_folders_(source_folders), yield_(yield), umask_(CurrentUmask()), jobs_(jobs) {}
 
   void CopyInto(const std::string& source, const std::string& destination, bool made) {
-    const FileDescriptor folder(
-        ::open(destination.c_str(), (made ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC));
+    // A folder the copy made is open for reading, so its attributes can be set through it.
+    const auto folder = OpenDestinationFolder(AT_FDCWD, destination, 0, umask_);
     if (!folder)
       return Fail(SystemErrorText(errno));
-    if (source_folders_.HoldsOpen(folder.get()))
+    if (source_folders_.HoldsOpen(folder->fd()))
       return Fail(Text::kInsideSource);
     // What a folder copy killed here earlier left goes first.
-    if (!made)
-      RemoveAbandonedTemporaries(folder.get());
-    Copy(source, folder.get(), destination, made);
+    Clear(*folder, made);
+    Copy(source, *folder, destination, made);
   }
 
   FolderCopyResult result;
@@ -63,6 +57,14 @@ class FolderCopier {
   void Fail(const std::string& reason) {
     if (result.failures++ == 0)
       result.first_reason = reason;
+  }
+
+  // Removes what copies killed in the folder left, and learns which names it holds; a
+  // folder made just now holds nothing.
+  static void Clear(DestinationFolder& folder, bool made) {
+    std::vector<std::string> names;
+    if (made || RemoveAbandonedTemporaries(folder.fd(), &names))
+      folder.KnowNames({names.begin(), names.end()});
   }
 
   // A destination folder whose subtree is kept out of the copy, reported by its path.
@@ -76,7 +78,8 @@ class FolderCopier {
   // whose path is `destination` (for the reports only). A folder the copy made (`made`)
   // then gets the source folder's attributes, permissions and times, the times last, so
   // deeper folders have theirs before the folders above them.
-  void Copy(const std::string& source, int folder, const std::string& destination, bool made) {
+  void Copy(const std::string& source, const DestinationFolder& folder,
+            const std::string& destination, bool made) {
     FileDescriptor from(::open(source.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat from_st;
     if (!from || ::fstat(from.get(), &from_st) != 0)
@@ -99,11 +102,27 @@ class FolderCopier {
     if (errno != 0)
       Fail(SystemErrorText(errno));
     dir.reset();
-    for (const auto& [name, type] : entries) {
-      CopyEntry(Join(source, name), folder, name, Join(destination, name), type);
+    // The folder's files first, as many at once as the jobs allow; their outcomes count in
+    // the order of the listing, as if they had been copied one by one.
+    std::vector<std::size_t> files;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].second == DT_REG)
+        files.push_back(i);
+    }
+    std::vector<FileCopyResult> copied(entries.size());
+    jobs_.RunAll(files.size(), [&](std::size_t k) {
+      const std::string& name = entries[files[k]].first;
+      copied[files[k]] = CopyFileAt(Join(source, name), folder, name, yield_);
+    });
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const auto& [name, type] = entries[i];
+      if (type != DT_REG)
+        CopyEntry(Join(source, name), folder, name, Join(destination, name), type);
+      else if (!copied[i].copied)
+        Fail(copied[i].reason);
     }
     if (made)
-      Finish(from.get(), from_st, folder);
+      Finish(from.get(), from_st, folder.fd());
   }
 
   void Finish(int from, const struct stat& from_st, int folder) {
@@ -114,7 +133,7 @@ class FolderCopier {
       Fail(SystemErrorText(errno));
   }
 
-  void CopyEntry(const std::string& from, int folder, const std::string& name,
+  void CopyEntry(const std::string& from, const DestinationFolder& folder, const std::string& name,
                  const std::string& to, unsigned char type) {
     struct stat st;
     if (type == DT_UNKNOWN) {
@@ -127,7 +146,7 @@ class FolderCopier {
     }
     switch (type) {
       case DT_DIR:
-        return CopySubfolder(from, folder, name, to);
+        return CopySubfolder(from, folder.fd(), name, to);
       case DT_REG: {
         const FileCopyResult copied = CopyFileAt(from, folder, name, yield_);
         if (!copied.copied)
@@ -135,7 +154,7 @@ class FolderCopier {
         return;
       }
       case DT_LNK:
-        return CopyLink(from, folder, name);
+        return CopyLink(from, folder.fd(), name);
       default:
         return Fail(Text::kNotRegularFile);
     }
@@ -146,7 +165,8 @@ class FolderCopier {
     const bool made = ::mkdirat(folder, name.c_str(), kMadeFolderMode) == 0;
     if (!made && errno != EEXIST)
       return Fail(SystemErrorText(errno));
-    const FileDescriptor subfolder = OpenSubfolder(folder, name, made);
+    // Never through a link.
+    const auto subfolder = OpenDestinationFolder(folder, name, O_NOFOLLOW, umask_);
     if (!subfolder) {
       const int err = errno;
       struct stat st;
@@ -155,12 +175,10 @@ class FolderCopier {
       // A file where the folder goes: the name is taken.
       return Fail(SystemErrorText(err == ENOTDIR ? EEXIST : err));
     }
-    if (source_folders_.HoldsOpen(subfolder.get()))
+    if (source_folders_.HoldsOpen(subfolder->fd()))
       return Refuse(to, Text::kInsideSource);
-    // A folder made just now holds nothing to clear.
-    if (!made)
-      RemoveAbandonedTemporaries(subfolder.get());
-    Copy(from, subfolder.get(), to, made);
+    Clear(*subfolder, made);
+    Copy(from, *subfolder, to, made);
   }
 
   // Makes the link under a temporary name and renames it over the destination, so an
@@ -189,6 +207,8 @@ class FolderCopier {
 
   const SourceFolders& source_folders_;
   const CopyYield& yield_;
+  const int umask_;
+  FileJobs jobs_;
 };
 
 // Opens the deepest level of the destination that exists as a folder (what lies below it
@@ -228,8 +248,8 @@ bool AnyFolderAbove(const std::string& destination,
 
 FolderCopyResult CopyFolderContents(const std::string& source, const std::string& destination,
                                     const SourceFolders& source_folders, bool made,
-                                    const CopyYield& yield) {
-  FolderCopier copier(source_folders, yield);
+                                    const CopyYield& yield, unsigned jobs) {
+  FolderCopier copier(source_folders, yield, jobs);
   copier.CopyInto(source, destination, made);
   return copier.result;
 }

@@ -31,10 +31,11 @@ struct FolderCopyResult {
 // fails is counted and the rest goes on. Every folder the copy makes (the destination
 // too, when `made` says this copy made it) is the owner's alone while it fills, then gets
 // the source folder's attributes, permissions with ACLs (CarryAttributes) and times;
-// folders that were there keep theirs.
+// folders that were there keep theirs. The files of a folder are copied up to `jobs` at a
+// time (yield is then called on several threads).
 FolderCopyResult CopyFolderContents(const std::string& source, const std::string& destination,
                                     const SourceFolders& source_folders, bool made = false,
-                                    const CopyYield& yield = {});
+                                    const CopyYield& yield = {}, unsigned jobs = 1);
 
 // True when the destination folder is the source folder or lies below it, judged by
 // device and inode along the destination's levels that exist (so links count). False when

@@ -1,6 +1,7 @@
 #include "copy/in_flight_temporary.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,9 +20,12 @@ struct InFlightEntry {
   std::string lock_name;  // the temporary file, or the lock file of a link temporary
   bool file_there = false;
   bool link_there = false;
+  bool unnamed = false;    // a file without a name yet
+  bool cancelled = false;  // an unnamed file that is to get no name
 
   // Removes the names still there; with the mutex held.
   void RemoveNames() {
+    cancelled = unnamed;
     if (link_there)
       ::unlinkat(dir_fd, LinkTemporaryName(lock_name).c_str(), 0);
     if (file_there)
@@ -58,11 +62,7 @@ InFlightTemporary::InFlightTemporary(int dir_fd, const std::string& destination_
     : entry_(std::make_unique<InFlightEntry>()) {
   entry_->dir_fd = dir_fd;
   entry_->link = target != nullptr;
-  {
-    Registry& registry = Listed();
-    const std::lock_guard lock(registry.mutex);
-    registry.entries.push_back(entry_.get());
-  }
+  Register();
   const std::lock_guard lock(entry_->mutex);
   std::string name;
   fd_ = target != nullptr ? CreateLinkTemporaryFor(dir_fd, destination_name, *target, name)
@@ -74,6 +74,23 @@ InFlightTemporary::InFlightTemporary(int dir_fd, const std::string& destination_
   entry_->lock_name = name;
   entry_->file_there = true;
   entry_->link_there = entry_->link;
+}
+
+InFlightTemporary::InFlightTemporary(int dir_fd, UnnamedFile unnamed)
+    : entry_(std::make_unique<InFlightEntry>()) {
+  entry_->dir_fd = dir_fd;
+  entry_->unnamed = true;
+  Register();
+  const std::lock_guard lock(entry_->mutex);
+  fd_ = CreateUnnamedTemporary(dir_fd, unnamed.mode);
+  if (!fd_)
+    error_ = errno;
+}
+
+void InFlightTemporary::Register() {
+  Registry& registry = Listed();
+  const std::lock_guard lock(registry.mutex);
+  registry.entries.push_back(entry_.get());
 }
 
 InFlightTemporary::~InFlightTemporary() {
@@ -102,6 +119,32 @@ int InFlightTemporary::Rename(const std::function<int(const std::string& name)>&
   if (err == 0)
     there = false;
   return err;
+}
+
+int InFlightTemporary::Link(int to_dir, const std::string& name) {
+  const std::lock_guard lock(entry_->mutex);
+  if (entry_->cancelled)
+    return ENOENT;
+  return LinkUnnamed(fd_.get(), to_dir, name);
+}
+
+int InFlightTemporary::Name(const std::string& destination_name) {
+  const std::lock_guard lock(entry_->mutex);
+  if (entry_->cancelled)
+    return ENOENT;
+  // Locked before it has a name, so no copy clearing abandoned temporaries can take it
+  // (nobody else can hold the lock of a file without a name; a file system without locks
+  // loses the mark, as for any temporary file).
+  ::flock(fd_.get(), LOCK_EX | LOCK_NB);
+  std::string name;
+  if (const int err = NameUnnamedTemporary(fd_.get(), entry_->dir_fd, destination_name, name);
+      err != 0) {
+    return err;
+  }
+  entry_->unnamed = false;
+  entry_->lock_name = name;
+  entry_->file_there = true;
+  return 0;
 }
 
 void RemoveInFlightTemporaries() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,11 +14,17 @@ namespace duplora::Copy {
 
 struct InFlightEntry;
 
+// Asks for an unnamed temporary file.
+struct UnnamedFile {
+  mode_t mode;  // its permission bits from the start
+};
+
 // One temporary beside a destination while a copy makes it: a file to fill, or a
-// symbolic link with the lock file that marks it (temporary_file.h). Its lock is held
-// until it is renamed over its destination or removed, so no other copy takes it for
-// abandoned meanwhile. Its making, its renaming and its removal each fall wholly before
-// or wholly after a removal of every temporary in flight.
+// symbolic link with the lock file that marks it (temporary_file.h), or a file without a
+// name (which nothing can leave behind). A named one's lock is held until it is renamed
+// over its destination or removed, so no other copy takes it for abandoned meanwhile. Its
+// making, its naming, its renaming and its removal each fall wholly before or wholly after
+// a removal of every temporary in flight; an unnamed file gets no name after one.
 class InFlightTemporary {
  public:
   // Makes a temporary file for destination_name in the folder open as dir_fd, which
@@ -24,6 +32,9 @@ class InFlightTemporary {
   InFlightTemporary(int dir_fd, const std::string& destination_name);
   // Makes a link temporary to target instead.
   InFlightTemporary(int dir_fd, const std::string& destination_name, const std::string& target);
+  // Makes an unnamed file in the folder instead; error() tells when the folder's file
+  // system makes none (UnnamedUnsupported).
+  InFlightTemporary(int dir_fd, UnnamedFile unnamed);
   // Removes what is left of the temporary, then lets its lock go.
   ~InFlightTemporary();
   InFlightTemporary(const InFlightTemporary&) = delete;
@@ -46,8 +57,19 @@ class InFlightTemporary {
   // the temporary was removed meanwhile.
   int Rename(const std::function<int(const std::string& name)>& rename);
 
+  // For an unnamed file: gives it the name `name` in the folder open as to_dir (AT_FDCWD
+  // for a path), failing with EEXIST when the name is taken (LinkUnnamed). ENOENT without
+  // a try when every temporary in flight was removed meanwhile.
+  int Link(int to_dir, const std::string& name);
+
+  // For an unnamed file: locks it and gives it a temporary name for destination_name in
+  // its folder, after which it is a temporary file like any other (Rename). Answers 0 or
+  // an errno, ENOENT as Link does.
+  int Name(const std::string& destination_name);
+
  private:
   InFlightTemporary(int dir_fd, const std::string& destination_name, const std::string* target);
+  void Register();
 
   std::unique_ptr<InFlightEntry> entry_;
   FileDescriptor fd_;

@@ -1,13 +1,14 @@
 #include "copy/plan_run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
 
-#include "copy/abandoned_temporaries.h"
 #include "copy/copy_order.h"
+#include "copy/run_context.h"
 
 namespace duplora::Copy {
 
@@ -15,22 +16,29 @@ namespace {
 
 constexpr auto kTickInterval = std::chrono::milliseconds(100);
 
-ItemHooks HooksFor(std::size_t index, const PlanRunHooks& hooks, ClearedFolders& cleared) {
+ItemHooks HooksFor(std::size_t index, const PlanRunHooks& hooks, RunContext& run, unsigned jobs) {
   ItemHooks item;
-  item.cleared = &cleared;
+  item.run = &run;
+  // A folder item runs alone: its files get every job.
+  item.jobs = jobs;
   if (hooks.chunk)
     item.yield = [&hooks, index] { hooks.chunk(index); };
   return item;
 }
 
-std::size_t RunInOrder(const std::vector<PlannedCopy>& items, const PlanRunHooks& hooks) {
+std::size_t RunInOrder(const std::vector<PlannedCopy>& items, unsigned jobs,
+                       const PlanRunHooks& hooks) {
   std::size_t not_copied = 0;
-  ClearedFolders cleared;
+  RunContext run;
+  std::mutex progress;
   for (std::size_t i = 0; i < items.size(); ++i) {
     ItemHooks item;
-    item.cleared = &cleared;
-    // One thread: the progress is looked after between the chunks of a large file.
-    item.yield = [&hooks, i] {
+    item.run = &run;
+    item.jobs = jobs;
+    // One thread, but for a folder item's files: the progress is looked after between the
+    // chunks of a large file.
+    item.yield = [&hooks, &progress, i] {
+      const std::lock_guard lock(progress);
       if (hooks.chunk)
         hooks.chunk(i);
       if (hooks.tick)
@@ -131,7 +139,7 @@ class ParallelRun {
       const std::size_t index = queue_.front();
       queue_.pop_front();
       lock.unlock();
-      ItemOutcome outcome = CopyPlannedItem(items_[index], HooksFor(index, hooks_, cleared_));
+      ItemOutcome outcome = CopyPlannedItem(items_[index], HooksFor(index, hooks_, run_, jobs_));
       if (hooks_.finished)
         hooks_.finished(index, outcome);
       lock.lock();
@@ -181,7 +189,7 @@ class ParallelRun {
   const unsigned jobs_;
   FootprintTaker taker_;
   RunOrder order_;
-  ClearedFolders cleared_;
+  RunContext run_;
 
   std::mutex mutex_;
   std::condition_variable work_ready_;
@@ -201,11 +209,11 @@ class ParallelRun {
 
 std::size_t RunPlannedCopies(const std::vector<PlannedCopy>& items, unsigned jobs,
                              const PlanRunHooks& hooks) {
-  if (jobs > items.size())
-    jobs = static_cast<unsigned>(items.size());
-  if (jobs <= 1)
-    return RunInOrder(items, hooks);
-  return ParallelRun(items, jobs, hooks).Run();
+  // Few items (a folder item or two) still share the jobs among their files.
+  if (jobs <= 1 || items.size() <= 1)
+    return RunInOrder(items, jobs, hooks);
+  return ParallelRun(items, static_cast<unsigned>(std::min<std::size_t>(jobs, items.size())), hooks)
+      .Run();
 }
 
 }  // namespace duplora::Copy

@@ -9,6 +9,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "copy/copy_file.h"
 #include "fs/file_descriptor.h"
@@ -218,6 +221,62 @@ FileDescriptor CreateLinkTemporaryFor(int dir_fd, const std::string& destination
     }
     return lock;
   });
+}
+
+FileDescriptor CreateUnnamedTemporary(int dir_fd, mode_t mode) {
+  return FileDescriptor(::openat(dir_fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+}
+
+bool UnnamedUnsupported(int err) {
+  // A kernel without O_TMPFILE takes it for O_DIRECTORY and answers EISDIR.
+  return err == EOPNOTSUPP || err == EISDIR || err == EINVAL || err == ENOSYS;
+}
+
+int LinkUnnamed(int fd, int dir_fd, const std::string& name) {
+  char own[32];
+  std::snprintf(own, sizeof own, "/proc/self/fd/%d", fd);
+  if (::linkat(AT_FDCWD, own, dir_fd, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    return 0;
+  if (errno != ENOENT || ::access("/proc/self/fd", F_OK) == 0)
+    return errno;
+  // No /proc (a chroot): linking the descriptor itself takes a privilege.
+  if (::linkat(fd, "", dir_fd, name.c_str(), AT_EMPTY_PATH) == 0)
+    return 0;
+  return errno == ENOENT || errno == EPERM ? ENOTSUP : errno;
+}
+
+int NameUnnamedTemporary(int fd, int dir_fd, const std::string& destination_name,
+                         std::string& temporary_name) {
+  for (int n = 0; n < kDerivedTemporaryNames + kRandomNames; ++n) {
+    const bool derived = n < kDerivedTemporaryNames;
+    temporary_name = derived ? DerivedName(destination_name, n) : TemporaryName(NextRandom());
+    int err = LinkUnnamed(fd, dir_fd, temporary_name);
+    if (err == EEXIST && derived && RemoveAbandonedFile(dir_fd, temporary_name))
+      err = LinkUnnamed(fd, dir_fd, temporary_name);
+    if (err != EEXIST)
+      return err;
+  }
+  return EEXIST;
+}
+
+namespace {
+
+std::atomic<bool>& UnnamedSetting() {
+  static std::atomic<bool> wanted{[] {
+    const char* named = std::getenv("DUPLORA_NAMED_TEMPORARIES");
+    return named == nullptr || *named == '\0' || std::strcmp(named, "0") == 0;
+  }()};
+  return wanted;
+}
+
+}  // namespace
+
+bool UnnamedTemporariesWanted() {
+  return UnnamedSetting().load(std::memory_order_relaxed);
+}
+
+void SetUnnamedTemporariesWanted(bool wanted) {
+  UnnamedSetting().store(wanted, std::memory_order_relaxed);
 }
 
 bool RemoveAbandonedTemporary(int dir_fd, const std::string& name) {

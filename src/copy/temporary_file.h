@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 #include "fs/file_descriptor.h"
@@ -39,6 +41,36 @@ FileDescriptor CreateLinkTemporaryFor(int dir_fd, const std::string& destination
 // The name of the link temporary that the lock file lock_name marks, and the name of the
 // lock file that marks a link temporary (the same rule both ways).
 std::string LinkTemporaryName(const std::string& lock_name);
+
+// Makes a file without a name in the folder open as dir_fd (O_TMPFILE), with the given
+// permission bits (nobody else can open it while it has no name), and answers its
+// descriptor, or none with errno set. Where the file system makes no such files errno
+// says so (UnnamedUnsupported).
+FileDescriptor CreateUnnamedTemporary(int dir_fd, mode_t mode);
+
+// True for the errors that mean the folder's file system makes no unnamed files, or that
+// one cannot be given a name from here, rather than that the copy failed.
+bool UnnamedUnsupported(int err);
+
+// Gives the unnamed file open as fd the name `name` in the folder open as dir_fd (or a
+// path, with AT_FDCWD), failing with EEXIST when the name is taken. Answers 0 or an errno;
+// ENOTSUP when this process has no way to do it (neither /proc nor the privilege to link a
+// descriptor).
+int LinkUnnamed(int fd, int dir_fd, const std::string& name);
+
+// Gives the unnamed file open as fd, which this process holds locked, a temporary name for
+// the destination name in the folder open as dir_fd, as CreateTemporaryFor chooses one
+// (abandoned temporaries under the derived names are removed on the way). Answers 0 with
+// the name in temporary_name, or an errno.
+int NameUnnamedTemporary(int fd, int dir_fd, const std::string& destination_name,
+                         std::string& temporary_name);
+
+// Whether copies fill new destinations through unnamed files where the file system makes
+// them (the default); off, every copy fills a named temporary file. Read from the
+// environment (DUPLORA_NAMED_TEMPORARIES=1 turns it off) on first use; the setter is for
+// tests.
+bool UnnamedTemporariesWanted();
+void SetUnnamedTemporariesWanted(bool wanted);
 
 // Removes the temporary name in the folder open as dir_fd when it is what a copy left
 // behind on ending mid-way: a temporary file of this user that no live copy holds locked,

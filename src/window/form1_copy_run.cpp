@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "copy/abandoned_temporaries.h"
 #include "copy/copy_item.h"
+#include "copy/run_context.h"
 #include "core/messages.h"
 #include "window/form1.h"
 #include "window/handler_steps.h"
@@ -75,9 +75,9 @@ void Form1::PushButton2_Click() {
   };
   int copying = 0;
   std::string copying_text;
-  Copy::ClearedFolders cleared;
+  Copy::RunContext run;
   Copy::ItemHooks hooks;
-  hooks.cleared = &cleared;
+  hooks.run = &run;
   hooks.yield = [&] {
     // A large file that started soon after another item (or whose item a rebuild replaced
     // during its event pass) is named once the throttle allows, so the bar never names

@@ -202,23 +202,33 @@ TEST(CliFaults, KilledMidCopyLeavesWholeFilesAndTheNextRunCleansUp) {
     return found;
   };
 
-  // Killed as soon as a temporary file shows; a machine fast enough to finish first is
-  // given a few more tries.
+  Lines paths;
+  for (const auto& folder : folders)
+    paths.push_back(tmp / folder);
+  // Killed as soon as a copy is under way; a machine fast enough to finish first is given
+  // a few more tries.
   Lines left;
-  for (int attempt = 0; attempt < 5 && left.empty(); ++attempt) {
+  bool killed = false;
+  for (int attempt = 0; attempt < 5 && !killed; ++attempt) {
     const int pid = StartCli(args);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     bool ended = false;
-    while (temporaries().empty() && !(ended = ::waitpid(pid, nullptr, WNOHANG) == pid) &&
+    while (!testing::CopyUnderWay(paths, pid) &&
+           !(ended = ::waitpid(pid, nullptr, WNOHANG) == pid) &&
            std::chrono::steady_clock::now() < deadline) {
     }
     if (!ended) {
       ::kill(pid, SIGKILL);
       ::waitpid(pid, nullptr, 0);
       left = temporaries();
+      killed = true;
     }
   }
-  ASSERT_FALSE(left.empty()) << "every run ended before it could be killed";
+  ASSERT_TRUE(killed) << "every run ended before it could be killed";
+  // Files without a name go with the process; named temporaries stay for the next run.
+  if (testing::NamedTemporariesOnly()) {
+    EXPECT_FALSE(left.empty());
+  }
 
   for (const auto& folder : folders) {
     const std::string copy = tmp / (folder + "/big.bin");

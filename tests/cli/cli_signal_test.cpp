@@ -37,26 +37,17 @@ int ShellStatus(int status) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// Starts duplora-cli and sends it the signal as soon as a temporary shows in one of the
-// folders (names only: reading the files would let a copy come and go between two
-// looks). A run that ends first is started again a few times. Answers the wait status,
+// Starts duplora-cli and sends it the signal as soon as a copy is under way in one of the
+// folders. A run that ends first is started again a few times. Answers the wait status,
 // or -1 when every run ended before the signal.
 int SignalMidCopy(const Lines& args, const Lines& folders, int sig) {
-  const auto temporary_shows = [&] {
-    for (const auto& folder : folders) {
-      for (const auto& name : Names(folder)) {
-        if (Copy::IsCopyTemporaryName(name))
-          return true;
-      }
-    }
-    return false;
-  };
   for (int attempt = 0; attempt < 5; ++attempt) {
     const int pid = StartCli(args);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int status = 0;
     bool ended = false;
-    while (!temporary_shows() && !(ended = ::waitpid(pid, &status, WNOHANG) == pid) &&
+    while (!testing::CopyUnderWay(folders, pid) &&
+           !(ended = ::waitpid(pid, &status, WNOHANG) == pid) &&
            std::chrono::steady_clock::now() < deadline) {
     }
     if (ended)
@@ -135,9 +126,11 @@ TEST(CliSignals, AHangUpIgnoredAtTheStartStaysIgnored) {
   copy.ExpectWholeFiles();
 }
 
-// Runs work in a child that the work kills with SIGKILL, and says whether it was.
+// Runs work in a child that the work kills with SIGKILL, and says whether it was. The
+// child's copies fill named temporaries, which is what a killed copy can leave.
 bool KilledAfter(const std::function<void()>& work) {
   const auto child = RunInChild([&] {
+    Copy::SetUnnamedTemporariesWanted(false);
     work();
     return std::string("not killed");
   });

@@ -151,29 +151,47 @@ TEST(CopyFileChecked, LargeFileMovesInChunksWithYieldsBetween) {
   ::unlink(shm_source.c_str());
 }
 
-TEST(CopyFileChecked, WritesAnOwnerOnlyTemporaryAndReplacesOnlyAtTheEnd) {
-  TempDir tmp;
-  const std::string source = tmp.Write("big.bin", std::string(3 * kCopyChunkBytes, 'b'));
-  ::chmod(source.c_str(), 0644);
-  const std::string destination = tmp.Write("dst/big.bin", "old");
-  int looks = 0;
-  const FileCopyResult result = CopyFileChecked(source, destination, false, [&] {
-    ++looks;
-    EXPECT_EQ(ReadFile(destination), "old");
-    std::vector<std::string> temporaries;
-    for (const auto& name : Names(tmp / "dst")) {
-      if (IsCopyTemporaryName(name))
-        temporaries.push_back(name);
-    }
-    ASSERT_EQ(temporaries.size(), 1u);
-    EXPECT_LT(temporaries[0].size(), 20u);
-    EXPECT_EQ(Lstat(tmp / ("dst/" + temporaries[0])).st_mode & 07777, 0600u);
-  });
-  EXPECT_TRUE(result.copied) << result.reason;
-  EXPECT_GE(looks, 2);
-  EXPECT_EQ(Lstat(destination).st_size, static_cast<off_t>(3 * kCopyChunkBytes));
-  EXPECT_EQ(Lstat(destination).st_mode & 07777, 0644u);
-  ExpectNoTemporaryLeft(tmp / "dst");
+// While the bytes go, the old destination stays, and the new one is either a file without
+// a name (a new destination) or an owner-only temporary file (replacing one, or where
+// unnamed files are not made).
+TEST(CopyFileChecked, FillsAFileNobodyElseCanOpenAndReplacesOnlyAtTheEnd) {
+  for (const bool existing : {true, false}) {
+    SCOPED_TRACE(existing ? "replacing" : "new");
+    TempDir tmp;
+    const std::string source = tmp.Write("big.bin", std::string(3 * kCopyChunkBytes, 'b'));
+    ::chmod(source.c_str(), 0644);
+    tmp.MakeDir("dst");
+    const std::string destination = tmp / "dst/big.bin";
+    if (existing)
+      tmp.Write("dst/big.bin", "old");
+    int looks = 0;
+    const FileCopyResult result = CopyFileChecked(source, destination, false, [&] {
+      ++looks;
+      if (existing) {
+        EXPECT_EQ(ReadFile(destination), "old");
+      }
+      std::vector<std::string> temporaries;
+      for (const auto& name : Names(tmp / "dst")) {
+        if (IsCopyTemporaryName(name))
+          temporaries.push_back(name);
+      }
+      EXPECT_EQ(Names(tmp / "dst").size() - temporaries.size(), existing ? 1u : 0u);
+      // An existing file is replaced through a named temporary.
+      if (!existing && !testing::NamedTemporariesOnly()) {
+        EXPECT_EQ(temporaries, std::vector<std::string>{});
+        EXPECT_EQ(testing::UnnamedFilesIn(tmp / "dst"), 1u);
+        return;
+      }
+      ASSERT_EQ(temporaries.size(), 1u);
+      EXPECT_LT(temporaries[0].size(), 20u);
+      EXPECT_EQ(Lstat(tmp / ("dst/" + temporaries[0])).st_mode & 07777, 0600u);
+    });
+    EXPECT_TRUE(result.copied) << result.reason;
+    EXPECT_GE(looks, 2);
+    EXPECT_EQ(Lstat(destination).st_size, static_cast<off_t>(3 * kCopyChunkBytes));
+    EXPECT_EQ(Lstat(destination).st_mode & 07777, 0644u);
+    EXPECT_EQ(Names(tmp / "dst"), std::vector<std::string>{"big.bin"});
+  }
 }
 
 TEST(CopyFileChecked, NeverCopiesAFileOntoItself) {

@@ -204,6 +204,7 @@ TEST(CopyContent, ASparseFileKeepsItsSizeWhateverEndsIt) {
   }
 }
 
+// Nobody else can open the file while it fills: it has no name, or an owner-only one.
 TEST(CopyContent, TheTemporaryFileIsOwnerOnlyWhileItFills) {
   TempDir tmp;
   const std::size_t size = 17 * kMiB;
@@ -211,14 +212,21 @@ TEST(CopyContent, TheTemporaryFileIsOwnerOnlyWhileItFills) {
   ::chmod(source.c_str(), 0666);
   tmp.MakeDir("d");
   std::vector<mode_t> seen;
+  std::size_t unnamed = 0;
 
   const auto copied = Copy::CopyFileChecked(source, tmp / "d/big.bin", false, [&] {
     for (const auto& name : TemporaryFilesBelow(tmp / "d"))
       seen.push_back(Lstat(tmp / "d/" + name).st_mode & 07777);
+    unnamed += testing::UnnamedFilesIn(tmp / "d");
   });
 
   EXPECT_TRUE(copied.copied) << copied.reason;
-  EXPECT_EQ(seen, (std::vector<mode_t>{0600, 0600}));
+  if (testing::NamedTemporariesOnly()) {
+    EXPECT_EQ(seen, (std::vector<mode_t>{0600, 0600}));
+  } else {
+    EXPECT_EQ(seen, std::vector<mode_t>{});
+    EXPECT_EQ(unnamed, 2u);
+  }
   EXPECT_EQ(Lstat(tmp / "d/big.bin").st_mode & 07777, 0666u);
 }
 

@@ -26,38 +26,54 @@ using testing::WritePatternFile;
 
 constexpr std::size_t kMiB = 1u << 20;
 
+// Killed while it replaces a destination, a copy leaves the old file and its owner-only
+// temporary, which the next copy to the same destination removes; killed while it fills a
+// new one without a name, nothing at all.
 TEST(KilledCopy, LeavesTheOldDestinationAndATemporaryTheNextCopyRemoves) {
-  TempDir tmp;
-  const std::size_t size = 24 * kMiB + 1;
-  const std::string source = WritePatternFile(tmp.MakeDir("src") + "/big.bin", size, 1);
-  const std::string destination = WritePatternFile(tmp.MakeDir("d") + "/big.bin", 5 * kMiB, 2);
-  tmp.Write("d/other.txt", "unrelated");
+  for (const bool existing : {true, false}) {
+    SCOPED_TRACE(existing ? "replacing" : "new");
+    TempDir tmp;
+    const std::size_t size = 24 * kMiB + 1;
+    const std::string source = WritePatternFile(tmp.MakeDir("src") + "/big.bin", size, 1);
+    const std::string destination = tmp.MakeDir("d") + "/big.bin";
+    if (existing)
+      WritePatternFile(destination, 5 * kMiB, 2);
+    tmp.Write("d/other.txt", "unrelated");
 
-  // Killed right after the first chunk has been written.
-  const auto child = RunInChild([&] {
-    Copy::CopyFileChecked(source, destination, false, [] { ::raise(SIGKILL); });
-    return std::string("not killed");
-  });
+    // Killed right after the first chunk has been written.
+    const auto child = RunInChild([&] {
+      Copy::CopyFileChecked(source, destination, false, [] { ::raise(SIGKILL); });
+      return std::string("not killed");
+    });
 
-  ASSERT_EQ(child.signal, SIGKILL);
-  EXPECT_TRUE(HoldsPattern(destination, 5 * kMiB, 2));
-  const auto left = TemporaryFilesBelow(tmp / "d");
-  ASSERT_EQ(left.size(), 1u);
-  struct stat st {};
-  ASSERT_EQ(::lstat((tmp / "d/" + left[0]).c_str(), &st), 0);
-  EXPECT_TRUE(S_ISREG(st.st_mode));
-  EXPECT_EQ(st.st_mode & 077, 0u) << "readable or writable by others";
-  EXPECT_GE(st.st_size, static_cast<off_t>(Copy::kCopyChunkBytes));
+    ASSERT_EQ(child.signal, SIGKILL);
+    const auto left = TemporaryFilesBelow(tmp / "d");
+    if (existing) {
+      EXPECT_TRUE(HoldsPattern(destination, 5 * kMiB, 2));
+    } else {
+      EXPECT_NE(::access(destination.c_str(), F_OK), 0) << "a part-made copy under its name";
+    }
+    if (!existing && !testing::NamedTemporariesOnly()) {
+      EXPECT_EQ(testing::Names(tmp / "d"), std::vector<std::string>{"other.txt"});
+    } else {
+      ASSERT_EQ(left.size(), 1u);
+      struct stat st {};
+      ASSERT_EQ(::lstat((tmp / "d/" + left[0]).c_str(), &st), 0);
+      EXPECT_TRUE(S_ISREG(st.st_mode));
+      EXPECT_EQ(st.st_mode & 077, 0u) << "readable or writable by others";
+      EXPECT_GE(st.st_size, static_cast<off_t>(Copy::kCopyChunkBytes));
+    }
 
-  // A copy to another destination in the same folder leaves it; the next copy to the
-  // same destination removes it.
-  EXPECT_TRUE(Copy::CopyFileChecked(source, tmp / "d/elsewhere.bin").copied);
-  EXPECT_EQ(TemporaryFilesBelow(tmp / "d"), left);
-  const auto again = Copy::CopyFileChecked(source, destination);
-  EXPECT_TRUE(again.copied) << again.reason;
-  EXPECT_TRUE(HoldsPattern(destination, size, 1));
-  EXPECT_EQ(TemporaryFilesBelow(tmp / "d"), std::vector<std::string>{});
-  EXPECT_EQ(testing::ReadFile(tmp / "d/other.txt"), "unrelated");
+    // A copy to another destination in the same folder leaves it; the next copy to the
+    // same destination removes it.
+    EXPECT_TRUE(Copy::CopyFileChecked(source, tmp / "d/elsewhere.bin").copied);
+    EXPECT_EQ(TemporaryFilesBelow(tmp / "d"), left);
+    const auto again = Copy::CopyFileChecked(source, destination);
+    EXPECT_TRUE(again.copied) << again.reason;
+    EXPECT_TRUE(HoldsPattern(destination, size, 1));
+    EXPECT_EQ(TemporaryFilesBelow(tmp / "d"), std::vector<std::string>{});
+    EXPECT_EQ(testing::ReadFile(tmp / "d/other.txt"), "unrelated");
+  }
 }
 
 TEST(KilledCopy, AtAnyMomentTheDestinationIsWholeOldOrWholeNew) {

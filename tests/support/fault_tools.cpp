@@ -15,8 +15,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <stdexcept>
+#include <string_view>
 
 #include "copy/copy_plan.h"
+#include "copy/temporary_file.h"
 #include "core/errors.h"
 #include "fs/file_descriptor.h"
 #include "support/temp_dir.h"
@@ -98,6 +100,40 @@ std::vector<std::string> TemporaryFilesBelow(const std::string& root) {
       found.push_back(relative);
   }
   return found;
+}
+
+std::size_t UnnamedFilesIn(const std::string& folder, pid_t pid) {
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+  const std::string unnamed = folder + "/#";
+  std::size_t found = 0;
+  for (const auto& fd : Names(fds)) {
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink((fds + "/" + fd).c_str(), target, sizeof target - 1);
+    if (n <= 0)
+      continue;
+    const std::string_view link(target, static_cast<std::size_t>(n));
+    if (link.starts_with(unnamed) && link.ends_with(" (deleted)") &&
+        link.find('/', unnamed.size()) == std::string_view::npos) {
+      ++found;
+    }
+  }
+  return found;
+}
+
+bool CopyUnderWay(const std::vector<std::string>& folders, pid_t pid) {
+  for (const auto& folder : folders) {
+    for (const auto& name : Names(folder)) {
+      if (Copy::IsCopyTemporaryName(name))
+        return true;
+    }
+    if (UnnamedFilesIn(folder, pid) > 0)
+      return true;
+  }
+  return false;
+}
+
+bool NamedTemporariesOnly() {
+  return !Copy::UnnamedTemporariesWanted();
 }
 
 ChildResult RunInChild(const std::function<std::string()>& work, int timeout_seconds) {

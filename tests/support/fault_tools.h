@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <functional>
 #include <map>
@@ -34,6 +35,19 @@ std::vector<std::string> Names(const std::string& folder);
 
 // Paths below root (relative) whose name is a temporary name of the copy.
 std::vector<std::string> TemporaryFilesBelow(const std::string& root);
+
+// How many files without a name (the copies that fill new destinations) the process holds
+// open in the folder (as its path was given when the folder was opened): 0 for a process
+// that has ended.
+std::size_t UnnamedFilesIn(const std::string& folder, pid_t pid = ::getpid());
+
+// True when a copy is filling a file in one of the folders: a named temporary shows there
+// (names only: reading the files would let a copy come and go between two looks), or the
+// process holds an unnamed file there.
+bool CopyUnderWay(const std::vector<std::string>& folders, pid_t pid = ::getpid());
+
+// True when this run's copies fill named temporaries only (the environment asks for them).
+bool NamedTemporariesOnly();
 
 // What a forked child did.
 struct ChildResult {

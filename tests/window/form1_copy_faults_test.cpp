@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "copy/copy_file.h"
+#include "copy/temporary_file.h"
 #include "core/errors.h"
 #include "support/fault_tools.h"
 #include "support/temp_dir.h"
@@ -153,7 +154,9 @@ TEST_F(Form1CopyFaults, ARunClearsItsFoldersOfWhatKilledCopiesOfOtherFilesLeft) 
   const std::string big = WritePatternFile(tmp.MakeDir("src") + "/big.bin", 9 * kMiB, 3);
   const std::string small = tmp.Write("src/small.txt", "small");
   tmp.MakeDir("d");
+  // (A copy of a new file leaves a named temporary only where unnamed files are not made.)
   const auto killed = testing::RunInChild([&] {
+    Copy::SetUnnamedTemporariesWanted(false);
     Copy::CopyFileChecked(big, tmp / "d/big.bin", false, [] { ::raise(SIGKILL); });
     return std::string();
   });

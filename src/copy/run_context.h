@@ -1,0 +1,15 @@
+#pragma once
+
+#include "copy/destination_folders.h"
+#include "copy/open_sources.h"
+
+namespace duplora::Copy {
+
+// What the items of one run share: the folders they write into and the sources they read,
+// kept open from one item to the next.
+struct RunContext {
+  DestinationFolders folders;
+  OpenSources sources;
+};
+
+}  // namespace duplora::Copy
