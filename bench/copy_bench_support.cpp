@@ -1,16 +1,20 @@
 #include "copy_bench_support.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 
@@ -107,11 +111,29 @@ int Shell(const std::string& command) {
 
 std::string MakeRunFolder(const std::string& label) {
   const char* tmp = getenv("TMPDIR");
-  std::string pattern =
-      std::string(tmp && *tmp ? tmp : "/var/tmp") + "/duplora-" + label + "-XXXXXX";
+  return MakeRunFolder(label, tmp && *tmp ? tmp : "/var/tmp");
+}
+
+std::string MakeRunFolder(const std::string& label, const std::string& parent) {
+  std::string pattern = parent + "/duplora-" + label + "-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr)
-    throw std::runtime_error("mkdtemp failed");
+    throw std::runtime_error(pattern + ": " + std::strerror(errno));
   return pattern;
+}
+
+std::string TmpfsProblem(const std::string& path, unsigned long long bytes) {
+  struct statfs fs {};
+  if (statfs(path.c_str(), &fs) != 0)
+    return path + ": " + std::strerror(errno);
+  if (fs.f_type != TMPFS_MAGIC)
+    return path + " is not a tmpfs";
+  const unsigned long long room =
+      static_cast<unsigned long long>(fs.f_bavail) * static_cast<unsigned long long>(fs.f_bsize);
+  if (room < bytes) {
+    return path + " has " + std::to_string(room >> 20) + " MiB free, " +
+           std::to_string(bytes >> 20) + " MiB needed";
+  }
+  return {};
 }
 
 void MakeDirs(const std::string& path) {

@@ -38,6 +38,10 @@ int Run(const std::vector<std::string>& argv);
 // TMPDIR it is /var/tmp, not /tmp: the copies are to be timed on a disk, and /tmp is often
 // held in memory.
 std::string MakeRunFolder(const std::string& label);
+// The same below parent.
+std::string MakeRunFolder(const std::string& label, const std::string& parent);
+// Empty when path lies on a tmpfs with at least `bytes` free; else why it is no such place.
+std::string TmpfsProblem(const std::string& path, unsigned long long bytes);
 void MakeDirs(const std::string& path);
 // Flushes dirty pages so every timed run starts from the same state.
 void SyncDisks();
