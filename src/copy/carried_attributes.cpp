@@ -109,9 +109,11 @@ mode_t NarrowedBits(int from, mode_t bits) {
 }
 
 // Sets the permission bits through an ACL that holds nothing more, so that an ACL the
-// copy took over from its folder's default ACL goes with it; where ACLs are not
-// supported, with chmod.
-int SetPermissionBits(int to, mode_t bits) {
+// copy took over from its folder's default ACL goes with it; where it took over none, or
+// ACLs are not supported, with chmod.
+int SetPermissionBits(int to, mode_t bits, bool no_inherited_acl) {
+  if (no_inherited_acl)
+    return ::fchmod(to, bits) == 0 ? 0 : errno;
   acl_t acl = acl_from_mode(bits);
   if (acl == nullptr)
     return errno;
@@ -159,7 +161,7 @@ int CarryAttributes(int from, const struct stat& from_st, int to, CarriedKind ki
   if (!acl_carried && (copy.access_acl || !hints.bits_in_place)) {
     if (copy.access_acl)
       bits = NarrowedBits(from, bits);
-    if (const int err = SetPermissionBits(to, bits); err != 0)
+    if (const int err = SetPermissionBits(to, bits, hints.no_inherited_acl); err != 0)
       return err;
   }
   if (kind == CarriedKind::kFolder) {

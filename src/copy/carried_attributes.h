@@ -21,6 +21,9 @@ struct CarryHints {
   // The copy was made with the source's permission bits, and nothing (no default ACL, no
   // mode creation mask) changed them.
   bool bits_in_place = false;
+  // The copy took over no ACL from its folder (which has no default ACL), so plain chmod
+  // sets its bits.
+  bool no_inherited_acl = false;
 };
 
 // Carries onto the file or folder open as `to` (a descriptor that can be written to, not

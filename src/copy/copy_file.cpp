@@ -67,7 +67,8 @@ bool IsTheSource(const Target& to, const struct stat& source) {
 
 // Fills the file open as `out` with the source's bytes, attributes, permissions and times.
 // Answers 0 or an errno; `changed` tells of a source that shrank while it was read.
-int Fill(const Source& in, int out, bool bits_in_place, const CopyYield& yield, bool& changed) {
+int Fill(const Source& in, int out, bool bits_in_place, bool no_inherited_acl,
+         const CopyYield& yield, bool& changed) {
   const DataCopyResult data = CopyData(in.file.fd.get(), out, in.st, yield);
   changed = data.source_changed;
   if (data.error != 0 || changed)
@@ -75,6 +76,7 @@ int Fill(const Source& in, int out, bool bits_in_place, const CopyYield& yield, 
   CarryHints hints;
   hints.known = &in.file.attributes;
   hints.bits_in_place = bits_in_place;
+  hints.no_inherited_acl = no_inherited_acl;
   if (const int err = CarryAttributes(in.file.fd.get(), in.st, out, CarriedKind::kFile, hints))
     return err;
   const timespec times[2] = {in.st.st_atim, in.st.st_mtim};
@@ -120,11 +122,12 @@ FileCopyResult Outcome(int err, bool changed) {
   return Copied();
 }
 
-// The copy through a file without a name, given its name once whole. `unsupported` tells
-// that the folder makes no such files, or this process cannot name them: nothing was done
-// then, and the copy goes the named way.
-FileCopyResult ThroughUnnamed(const Source& in, const Target& to, const CopyYield& yield,
-                              bool& unsupported) {
+// The copy through a file without a name, given its name once whole: a new destination's
+// name itself, or, to replace an existing destination (`exists`), a temporary name that is
+// then renamed over it. `unsupported` tells that the folder makes no such files, or that
+// this process cannot name them: nothing was done then, and the copy goes the named way.
+FileCopyResult ThroughUnnamed(const Source& in, const Target& to, bool exists,
+                              const CopyYield& yield, bool& unsupported) {
   const mode_t bits = in.st.st_mode & 0777;
   const bool exact = to.folder.MakesFilesWithBits(bits);
   InFlightTemporary temporary(to.folder.fd(), UnnamedFile{exact ? bits : mode_t{0600}});
@@ -133,15 +136,15 @@ FileCopyResult ThroughUnnamed(const Source& in, const Target& to, const CopyYiel
     return FolderFailed(temporary.error());
   }
   bool changed = false;
-  int err = Fill(in, temporary.fd(), exact, yield, changed);
+  int err = Fill(in, temporary.fd(), exact, to.folder.InheritsNoAcl(), yield, changed);
   if (err == 0 && !changed)
     err = LateWriteError(temporary, to.folder);
   if (err != 0 || changed)
     return Outcome(err, changed);
-  err = temporary.Link(to.dir_fd, to.path);
+  err = exists ? EEXIST : temporary.Link(to.dir_fd, to.path);
   if (err == EEXIST) {
-    // The name is taken: the file there is replaced whole, as any existing destination.
-    if (IsTheSource(to, in.st))
+    // The name is taken (or was): the file there is replaced whole.
+    if (!exists && IsTheSource(to, in.st))
       return Failed(Text::kSameFile);
     if (to.fail_if_exists)
       return Failed(EEXIST);
@@ -159,7 +162,7 @@ FileCopyResult ThroughNamed(const Source& in, const Target& to, const CopyYield&
   if (!temporary)
     return FolderFailed(temporary.error());
   bool changed = false;
-  int err = Fill(in, temporary.fd(), false, yield, changed);
+  int err = Fill(in, temporary.fd(), false, to.folder.InheritsNoAcl(), yield, changed);
   if (err == 0 && !changed)
     err = LateWriteError(temporary, to.folder);
   if (err == 0 && !changed)
@@ -184,10 +187,9 @@ FileCopyResult CopyTo(const Source& in, const Target& to, const CopyYield& yield
       return Failed(EEXIST);
     }
   }
-  // An existing file stays until its replacement is whole and renamed over it.
-  if (!exists && UnnamedTemporariesWanted() && to.folder.UnnamedWorthTrying()) {
+  if (UnnamedTemporariesWanted() && to.folder.UnnamedWorthTrying()) {
     bool unsupported = false;
-    FileCopyResult copied = ThroughUnnamed(in, to, yield, unsupported);
+    FileCopyResult copied = ThroughUnnamed(in, to, exists, yield, unsupported);
     if (!unsupported)
       return copied;
     to.folder.UnnamedRefused();
@@ -228,7 +230,7 @@ FileCopyResult CopyFileChecked(const std::string& source, const std::string& des
     return Failed(EINVAL);
   struct stat st;
   FileCopyResult failure;
-  const auto file = OpenSourceFile(source, false, st, failure);
+  const auto file = OpenSourceFile(AT_FDCWD, source, false, st, failure);
   if (!file)
     return failure;
   if (NameOf(destination).empty())
@@ -252,11 +254,12 @@ FileCopyResult CopyFileInRun(const std::string& source, const std::string& desti
   return CopyFileToPath({*file, st}, destination, folder, false, yield);
 }
 
-FileCopyResult CopyFileAt(const std::string& source, const DestinationFolder& folder,
-                          const std::string& name, const CopyYield& yield) {
+FileCopyResult CopyFileAt(int source_dir, const std::string& source,
+                          const DestinationFolder& folder, const std::string& name,
+                          const CopyYield& yield) {
   struct stat st;
   FileCopyResult failure;
-  const auto file = OpenSourceFile(source, true, st, failure);
+  const auto file = OpenSourceFile(source_dir, source, true, st, failure);
   if (!file)
     return failure;
   return CopyTo({*file, st}, {folder, folder.fd(), name, name, false, false}, yield);
@@ -268,7 +271,7 @@ FileCopyResult CopyFileAt(const std::string& source, int folder_fd, const std::s
   if (!own)
     return Failed(errno);
   const DestinationFolder folder(std::move(own), CurrentUmask());
-  return CopyFileAt(source, folder, name, yield);
+  return CopyFileAt(AT_FDCWD, source, folder, name, yield);
 }
 
 }  // namespace duplora::Copy

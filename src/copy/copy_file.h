@@ -58,10 +58,12 @@ FileCopyResult CopyFileInRun(const std::string& source, const std::string& desti
 // `folder`: the file gets its name through that descriptor, so whatever the folder's path
 // leads to meanwhile, the file lands in that folder. An entry at the name that is a symbolic
 // link is replaced by the file, never followed; one that is the source itself (same device
-// and inode) is left alone. The source was just listed as a regular file in its folder:
-// it is opened without a look first, and not through a link.
-FileCopyResult CopyFileAt(const std::string& source, const DestinationFolder& folder,
-                          const std::string& name, const CopyYield& yield = {});
+// and inode) is left alone. The source (a path in the folder open as source_dir, or
+// AT_FDCWD) was just listed as a regular file in its folder: it is opened without a look
+// first, and not through a link.
+FileCopyResult CopyFileAt(int source_dir, const std::string& source,
+                          const DestinationFolder& folder, const std::string& name,
+                          const CopyYield& yield = {});
 // The same into the folder open as folder_fd (which the copy leaves open).
 FileCopyResult CopyFileAt(const std::string& source, int folder_fd, const std::string& name,
                           const CopyYield& yield = {});

@@ -56,16 +56,14 @@ int CurrentUmask() {
   return mask;
 }
 
-DestinationFolder::DestinationFolder(FileDescriptor fd, int umask) : fd_(std::move(fd)) {
+DestinationFolder::DestinationFolder(FileDescriptor fd, int umask)
+    : fd_(std::move(fd)), umask_(umask) {
   struct statfs fs;
   close_may_fail_ = ::fstatfs(fd_.get(), &fs) != 0 || !WritesReportErrors(fs.f_type);
   // A default ACL, not the bits asked for, makes the permissions of what is made here.
   // (An O_PATH descriptor cannot be asked: then the bits are always set afterwards.)
-  if (umask >= 0 && ::fgetxattr(fd_.get(), "system.posix_acl_default", nullptr, 0) < 0 &&
-      (errno == ENODATA || errno == ENOTSUP)) {
-    exact_bits_ = true;
-    umask_ = umask;
-  }
+  no_default_acl_ = ::fgetxattr(fd_.get(), "system.posix_acl_default", nullptr, 0) < 0 &&
+                    (errno == ENODATA || errno == ENOTSUP);
 }
 
 std::shared_ptr<DestinationFolder> OpenDestinationFolder(int dir_fd, const std::string& name,

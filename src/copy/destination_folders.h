@@ -39,8 +39,10 @@ class DestinationFolder {
   // True when a file made here with these permission bits gets exactly them: no default
   // ACL takes over, and the mode creation mask takes nothing away.
   bool MakesFilesWithBits(mode_t bits) const {
-    return exact_bits_ && (bits & static_cast<mode_t>(umask_)) == 0;
+    return no_default_acl_ && umask_ >= 0 && (bits & static_cast<mode_t>(umask_)) == 0;
   }
+  // True when what is made here takes over no ACL: the folder has no default ACL.
+  bool InheritsNoAcl() const { return no_default_acl_; }
 
   // The names the folder held when it was first listed (none for a folder made just now),
   // set before the folder is shared; without them every name may be there.
@@ -56,8 +58,8 @@ class DestinationFolder {
   FileDescriptor fd_;
   mutable std::atomic<bool> no_unnamed_{false};
   bool close_may_fail_ = true;
-  bool exact_bits_ = false;
-  int umask_ = 0;
+  bool no_default_acl_ = false;
+  int umask_ = -1;
   bool names_known_ = false;
   std::unordered_set<std::string> names_;
 };

@@ -84,8 +84,9 @@ class FolderCopier {
     struct stat from_st;
     if (!from || ::fstat(from.get(), &from_st) != 0)
       return Fail(SystemErrorText(errno));
-    // The listing takes a descriptor of its own; `from` stays for the attributes.
-    FileDescriptor listing(made ? ::fcntl(from.get(), F_DUPFD_CLOEXEC, 0) : from.release());
+    // The listing takes a descriptor of its own; `from` stays for the files and the
+    // attributes.
+    FileDescriptor listing(::fcntl(from.get(), F_DUPFD_CLOEXEC, 0));
     if (!listing)
       return Fail(SystemErrorText(errno));
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(listing.get()), ::closedir);
@@ -112,7 +113,7 @@ class FolderCopier {
     std::vector<FileCopyResult> copied(entries.size());
     jobs_.RunAll(files.size(), [&](std::size_t k) {
       const std::string& name = entries[files[k]].first;
-      copied[files[k]] = CopyFileAt(Join(source, name), folder, name, yield_);
+      copied[files[k]] = CopyFileAt(from.get(), name, folder, name, yield_);
     });
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const auto& [name, type] = entries[i];
@@ -148,7 +149,7 @@ class FolderCopier {
       case DT_DIR:
         return CopySubfolder(from, folder.fd(), name, to);
       case DT_REG: {
-        const FileCopyResult copied = CopyFileAt(from, folder, name, yield_);
+        const FileCopyResult copied = CopyFileAt(AT_FDCWD, from, folder, name, yield_);
         if (!copied.copied)
           Fail(copied.reason);
         return;

@@ -30,14 +30,14 @@ FileCopyResult WrongType(mode_t mode) {
 
 }  // namespace
 
-std::shared_ptr<SourceFile> OpenSourceFile(const std::string& path, bool listed_regular,
+std::shared_ptr<SourceFile> OpenSourceFile(int dir_fd, const std::string& path, bool listed_regular,
                                            struct stat& st, FileCopyResult& failure) {
   if (path.find('\0') != std::string::npos) {
     failure = SourceFailed(ENOENT);
     return nullptr;
   }
   if (!listed_regular) {
-    if (::stat(path.c_str(), &st) != 0) {
+    if (::fstatat(dir_fd, path.c_str(), &st, 0) != 0) {
       failure = SourceFailed(errno);
       return nullptr;
     }
@@ -49,11 +49,12 @@ std::shared_ptr<SourceFile> OpenSourceFile(const std::string& path, bool listed_
   // O_NONBLOCK: should a named pipe take the file's place meanwhile, the open does not
   // wait for a writer.
   auto source = std::make_shared<SourceFile>();
-  source->fd.reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
-                                            (listed_regular ? O_NOFOLLOW : 0)));
+  source->fd.reset(
+      ::openat(dir_fd, path.c_str(),
+               O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (listed_regular ? O_NOFOLLOW : 0)));
   // A link in the listed file's place since: looked at as any other source.
   if (!source->fd && errno == ELOOP && listed_regular)
-    return OpenSourceFile(path, false, st, failure);
+    return OpenSourceFile(dir_fd, path, false, st, failure);
   if (!source->fd) {
     failure = SourceFailed(errno);
     return nullptr;
@@ -85,7 +86,7 @@ std::shared_ptr<SourceFile> OpenSources::Open(const std::string& path, struct st
   if (kept && (::fstat(kept->fd.get(), &st) != 0 || st.st_nlink == 0))
     kept.reset();
   if (!kept)
-    kept = OpenSourceFile(path, false, st, failure);
+    kept = OpenSourceFile(AT_FDCWD, path, false, st, failure);
   if (!kept)
     return nullptr;
   const std::lock_guard lock(mutex_);

@@ -23,12 +23,12 @@ struct SourceFile {
   std::atomic<SourceAttributes> attributes{SourceAttributes::kUnknown};
 };
 
-// Opens the source at the path for a copy. Only a regular file is opened (opening a device
-// can have effects of its own): unless `listed_regular` says a listing of its folder
-// just found one there, the path is looked at first; the open does not follow a link
-// then. Answers the file and its state in `st` (through the open descriptor), or none and
-// the reason in `failure`.
-std::shared_ptr<SourceFile> OpenSourceFile(const std::string& path, bool listed_regular,
+// Opens the source at the path (in the folder open as dir_fd, or AT_FDCWD) for a copy.
+// Only a regular file is opened (opening a device can have effects of its own): unless
+// `listed_regular` says a listing of its folder just found one there, the path is looked
+// at first; the open does not follow a link then. Answers the file and its state in `st`
+// (through the open descriptor), or none and the reason in `failure`.
+std::shared_ptr<SourceFile> OpenSourceFile(int dir_fd, const std::string& path, bool listed_regular,
                                            struct stat& st, FileCopyResult& failure);
 
 // The sources a run opened last, by path. A source found again is looked at through its

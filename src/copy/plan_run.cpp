@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
+#include <functional>
 #include <mutex>
+#include <queue>
 #include <thread>
 
 #include "copy/copy_order.h"
@@ -123,7 +124,8 @@ class ParallelRun {
             ready.push_back(end);
         }
       }
-      queue_.insert(queue_.end(), ready.begin(), ready.end());
+      for (const std::size_t index : ready)
+        queue_.push(index);
       stretch_left_ = end - start;
     }
     work_ready_.notify_all();
@@ -136,8 +138,8 @@ class ParallelRun {
       work_ready_.wait(lock, [this] { return stop_ || !queue_.empty(); });
       if (queue_.empty())
         return;
-      const std::size_t index = queue_.front();
-      queue_.pop_front();
+      const std::size_t index = queue_.top();
+      queue_.pop();
       lock.unlock();
       ItemOutcome outcome = CopyPlannedItem(items_[index], HooksFor(index, hooks_, run_, jobs_));
       if (hooks_.finished)
@@ -148,7 +150,7 @@ class ParallelRun {
       bool released = false;
       for (const std::size_t waiter : waiters_[index]) {
         if (--waiting_for_[waiter] == 0) {
-          queue_.push_back(waiter);
+          queue_.push(waiter);
           released = true;
         }
       }
@@ -194,7 +196,9 @@ class ParallelRun {
   std::mutex mutex_;
   std::condition_variable work_ready_;
   std::condition_variable reported_;
-  std::deque<std::size_t> queue_;
+  // The ready items, the earliest first: the run stays near plan order, where the folders
+  // and sources it keeps open are the ones in use.
+  std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> queue_;
   std::vector<ItemOutcome> outcomes_;
   std::vector<bool> done_;
   std::vector<std::size_t> waiting_for_;

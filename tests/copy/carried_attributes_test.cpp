@@ -323,8 +323,9 @@ TEST(CarriedAttributes, OnlyAttributesTheDestinationCannotTakeAreLeftBehind) {
       {"security attributes this process may not set", "security.", EPERM, true, true},
       {"a user attribute refused", "user.", EPERM, true, false},
       {"a full disk", "user.", ENOSPC, true, false},
-      // The permission bits are set through an ACL too.
-      {"ACLs failing", "system.posix_acl_access", EIO, false, false},
+      // The permission bits are set through an ACL too, unless the copy was made with
+      // them (a file without a name, in a folder without a default ACL).
+      {"ACLs failing", "system.posix_acl_access", EIO, false, !testing::NamedTemporariesOnly()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

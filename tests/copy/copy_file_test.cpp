@@ -152,8 +152,7 @@ TEST(CopyFileChecked, LargeFileMovesInChunksWithYieldsBetween) {
 }
 
 // While the bytes go, the old destination stays, and the new one is either a file without
-// a name (a new destination) or an owner-only temporary file (replacing one, or where
-// unnamed files are not made).
+// a name or an owner-only temporary file (where unnamed files are not made).
 TEST(CopyFileChecked, FillsAFileNobodyElseCanOpenAndReplacesOnlyAtTheEnd) {
   for (const bool existing : {true, false}) {
     SCOPED_TRACE(existing ? "replacing" : "new");
@@ -176,8 +175,7 @@ TEST(CopyFileChecked, FillsAFileNobodyElseCanOpenAndReplacesOnlyAtTheEnd) {
           temporaries.push_back(name);
       }
       EXPECT_EQ(Names(tmp / "dst").size() - temporaries.size(), existing ? 1u : 0u);
-      // An existing file is replaced through a named temporary.
-      if (!existing && !testing::NamedTemporariesOnly()) {
+      if (!testing::NamedTemporariesOnly()) {
         EXPECT_EQ(temporaries, std::vector<std::string>{});
         EXPECT_EQ(testing::UnnamedFilesIn(tmp / "dst"), 1u);
         return;

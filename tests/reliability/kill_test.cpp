@@ -26,9 +26,9 @@ using testing::WritePatternFile;
 
 constexpr std::size_t kMiB = 1u << 20;
 
-// Killed while it replaces a destination, a copy leaves the old file and its owner-only
-// temporary, which the next copy to the same destination removes; killed while it fills a
-// new one without a name, nothing at all.
+// Killed while it fills a file without a name, a copy leaves nothing; while it fills a
+// named temporary (where unnamed files are not made), that owner-only file, which the next
+// copy to the same destination removes. An old destination stays as it was.
 TEST(KilledCopy, LeavesTheOldDestinationAndATemporaryTheNextCopyRemoves) {
   for (const bool existing : {true, false}) {
     SCOPED_TRACE(existing ? "replacing" : "new");
@@ -53,8 +53,11 @@ TEST(KilledCopy, LeavesTheOldDestinationAndATemporaryTheNextCopyRemoves) {
     } else {
       EXPECT_NE(::access(destination.c_str(), F_OK), 0) << "a part-made copy under its name";
     }
-    if (!existing && !testing::NamedTemporariesOnly()) {
-      EXPECT_EQ(testing::Names(tmp / "d"), std::vector<std::string>{"other.txt"});
+    if (!testing::NamedTemporariesOnly()) {
+      const std::vector<std::string> names = existing
+                                                 ? std::vector<std::string>{"big.bin", "other.txt"}
+                                                 : std::vector<std::string>{"other.txt"};
+      EXPECT_EQ(testing::Names(tmp / "d"), names);
     } else {
       ASSERT_EQ(left.size(), 1u);
       struct stat st {};

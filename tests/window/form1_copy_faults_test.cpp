@@ -120,8 +120,10 @@ TEST_F(Form1CopyFaults, ARunClearsWhatAKilledOneLeftAndKeepsACopyOfAShrinkingSou
   const std::string shrinks = WritePatternFile(tmp / "src/shrinks.bin", 9 * kMiB, 4);
   WritePatternFile(tmp.MakeDir("d") + "/big.bin", kMiB, 5);
   WritePatternFile(tmp / "d/shrinks.bin", kMiB, 6);
-  // An earlier run killed in the middle of the big file left its temporary file.
+  // An earlier run killed in the middle of the big file left its temporary file (where
+  // unnamed files are not made).
   const auto killed = testing::RunInChild([&] {
+    Copy::SetUnnamedTemporariesWanted(false);
     Copy::CopyFileChecked(big, tmp / "d/big.bin", false, [] { ::raise(SIGKILL); });
     return std::string();
   });
@@ -133,7 +135,7 @@ TEST_F(Form1CopyFaults, ARunClearsWhatAKilledOneLeftAndKeepsACopyOfAShrinkingSou
   h.ui.on_do_events = [&] {
     struct stat st {};
     if (!cut && ::stat((tmp / "d/big.bin").c_str(), &st) == 0 &&
-        st.st_size == static_cast<off_t>(big_size) && !TemporaryFilesBelow(tmp / "d").empty()) {
+        st.st_size == static_cast<off_t>(big_size) && testing::CopyUnderWay({tmp / "d"})) {
       cut = ::truncate(shrinks.c_str(), kMiB) == 0;
     }
   };
@@ -178,11 +180,11 @@ TEST_F(Form1CopyFaults, ClosingTheWindowMidCopyRemovesTheTemporaryFile) {
   tmp.Write("d/other.txt", "not in the plan");
   Plan({big}, {tmp / "d"});
   const auto before = Snapshot(tmp.path());
-  // Closed as soon as the temporary file shows; the program would end there, so what is
+  // Closed as soon as the copy is under way; the program would end there, so what is
   // left at that moment is what stays.
   bool closed = false;
   h.ui.on_do_events = [&] {
-    if (closed || TemporaryFilesBelow(tmp / "d").empty())
+    if (closed || !testing::CopyUnderWay({tmp / "d"}))
       return;
     closed = true;
     EXPECT_TRUE(form->close());
