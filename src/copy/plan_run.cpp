@@ -155,7 +155,8 @@ class ParallelRun {
         }
       }
       waiters_[index].clear();
-      if (released)
+      // This worker takes the next item itself; another is woken only for one more.
+      if (released && queue_.size() > 1)
         work_ready_.notify_all();
       // The reporter looks in at every tick anyway; waking it for each item would cost a
       // switch of threads per small file.

@@ -233,16 +233,32 @@ bool UnnamedUnsupported(int err) {
 }
 
 int LinkUnnamed(int fd, int dir_fd, const std::string& name) {
+  // Linking the descriptor itself takes a privilege before Linux 6.10 (ENOENT without it);
+  // then the link goes through /proc, which a chroot may lack.
+  static std::atomic<bool> through_proc{false};
+  const auto link_descriptor = [&] {
+    if (::linkat(fd, "", dir_fd, name.c_str(), AT_EMPTY_PATH) == 0)
+      return 0;
+    return errno == ENOENT || errno == EPERM ? ENOTSUP : errno;
+  };
+  const bool tried = !through_proc.load(std::memory_order_relaxed);
+  if (tried) {
+    if (const int err = link_descriptor(); err != ENOTSUP)
+      return err;
+  }
   char own[32];
   std::snprintf(own, sizeof own, "/proc/self/fd/%d", fd);
-  if (::linkat(AT_FDCWD, own, dir_fd, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+  if (::linkat(AT_FDCWD, own, dir_fd, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    through_proc.store(true, std::memory_order_relaxed);
     return 0;
-  if (errno != ENOENT || ::access("/proc/self/fd", F_OK) == 0)
+  }
+  if (errno != ENOENT)
     return errno;
-  // No /proc (a chroot): linking the descriptor itself takes a privilege.
-  if (::linkat(fd, "", dir_fd, name.c_str(), AT_EMPTY_PATH) == 0)
-    return 0;
-  return errno == ENOENT || errno == EPERM ? ENOTSUP : errno;
+  // Missed both ways: the destination's folder is gone, or there is no /proc here (a
+  // chroot) and no privilege to link the descriptor (ENOTSUP).
+  if (::access("/proc/self/fd", F_OK) == 0)
+    return ENOENT;
+  return tried ? ENOTSUP : link_descriptor();
 }
 
 int NameUnnamedTemporary(int fd, int dir_fd, const std::string& destination_name,
