@@ -30,6 +30,7 @@ struct Options {
   bool small = true;
   bool large = true;
   bool window = true;
+  bool checks = true;
   std::size_t large_mib = 128;
 };
 
@@ -45,12 +46,14 @@ Options ParseOptions(int argc, char** argv) {
       o.small = false;
     else if (a == "--no-window")
       o.window = false;
+    else if (a == "--no-checks")
+      o.checks = false;
     else if (a == "--large-mib" && i + 1 < argc)
       o.large_mib = std::strtoul(argv[++i], nullptr, 10);
     else {
       std::fprintf(stderr,
                    "usage: %s [--runs N] [--small-only|--large-only] "
-                   "[--no-window] [--large-mib N]\n",
+                   "[--no-window] [--no-checks] [--large-mib N]\n",
                    argv[0]);
       std::exit(2);
     }
@@ -240,6 +243,41 @@ void BenchLarge(const std::string& root, const std::vector<Tool>& tools, int run
   testing::RemoveTree(shm);
 }
 
+// What --fsync and --verify cost: duplora-cli with one job plain, with each, and the cp
+// loop followed by a comparison of every copy, on the small files and on the large ones
+// (on the disk, where flushing and reading back cost what they cost).
+void BenchChecks(const std::string& root, int runs, std::size_t mib) {
+  const char* const kCpCompare = "cp -pR + diff -r";
+  const char* const kFsync = "cli -j1 --fsync";
+  const char* const kVerify = "cli -j1 --verify";
+  const std::vector<Tool> tools = {CpCompareTool(), CliTool(kCliOneJob, "cli1", {"-j", "1"}),
+                                   CliTool(kFsync, "fsync", {"-j", "1", "--fsync"}),
+                                   CliTool(kVerify, "verify", {"-j", "1", "--verify"})};
+  const Phase phase{"new", {}};
+  for (const bool small : {true, false}) {
+    Job job =
+        small ? MakeSmallJob(root + "/checks-small") : MakeLargeJob(root + "/checks-large", mib);
+    job.name += " on disk, checks";
+    const Results results = Bench(job, {phase}, tools, runs, ParentOf(job.source_root) + "/runs",
+                                  small ? Removal::kAtTheEnd : Removal::kEachRunThenSettle);
+    std::printf("\n%s (median of %d runs; wall s, CPU user+sys s)\n", job.name.c_str(), runs);
+    for (const auto& tool : tools) {
+      const Measure m = MedianOf(results, tool.name, phase);
+      std::printf("  %-18s wall %8.3f  cpu %8.3f\n", tool.name.c_str(), m.wall, m.cpu);
+    }
+    const std::string what = job.name + ": ";
+    const double compare = MedianOf(results, kCpCompare, phase).wall;
+    const double plain = MedianOf(results, kCliOneJob, phase).wall;
+    bench::PrintResult("copy run", what + kVerify + " wall", MedianOf(results, kVerify, phase).wall,
+                       "s", kCpCompare, compare, 1.2);
+    for (const char* tool : {kFsync, kVerify}) {
+      bench::PrintResult("copy run", what + tool + " wall", MedianOf(results, tool, phase).wall,
+                         "s", kCliOneJob, plain, 0);
+    }
+    testing::RemoveTree(ParentOf(job.source_root));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -263,6 +301,8 @@ int main(int argc, char** argv) {
     BenchSmall(root + "/small", tools, options.runs);
   if (options.large)
     BenchLarge(root, tools, options.runs, options.large_mib);
+  if (options.checks)
+    BenchChecks(root, std::max(2, options.runs / 3), options.large_mib);
   std::printf("\nPeak memory of this program: %.1f MiB\n", PeakMemoryMiB());
   std::printf("Load average at the end: %s (2 cores)\n", LoadAverage().c_str());
   std::fflush(stdout);

@@ -95,6 +95,21 @@ Tool CpTool() {
   return tool;
 }
 
+Tool CpCompareTool() {
+  Tool tool = CommandTool("cp -pR + diff -r", "cpdiff",
+                          [](const Job& job, const std::vector<std::string>& destinations) {
+                            std::vector<std::string> argv = {
+                                "/bin/sh", "-c",
+                                "src=$1; shift; for d in \"$@\"; do cp -pR \"$src\"/. "
+                                "\"$d\" && diff -rq \"$src\" \"$d\" || exit 1; done",
+                                "sh", job.source_root};
+                            argv.insert(argv.end(), destinations.begin(), destinations.end());
+                            return argv;
+                          });
+  tool.as_planned = false;
+  return tool;
+}
+
 Tool CliTool(const std::string& name, const std::string& folder,
              const std::vector<std::string>& extra) {
   return CommandTool(name, folder,

@@ -50,6 +50,9 @@ std::vector<std::string> Destinations(const Job& job, const std::string& root);
 
 Tool CpTool();
 // duplora-cli with the sources in a NUL-separated list and the extra arguments given.
+// The cp loop with each destination compared byte for byte with the source after its copy
+// (`diff -rq`, one process for the whole tree), the usual check by hand.
+Tool CpCompareTool();
 Tool CliTool(const std::string& name, const std::string& folder,
              const std::vector<std::string>& extra);
 // The window's copy run, offscreen, in a session that holds the application and the

@@ -25,6 +25,13 @@ last folder names as --preserve asks for.
   -n, --dry-run            print the plan and copy nothing
   -0, --null               text list files and the printed plan use NUL instead of line ends
   -j, --jobs N             copy up to N items at once (default: the number of processors)
+      --fsync              flush every copy to the device before it takes its place, and
+                           its folder after, so a power cut leaves the old file or the new
+      --verify             also read every copy back from the device and compare it with
+                           its source before it takes its place; one that differs fails
+                           with "copy did not verify" and the old file stays (implies --fsync)
+  -v, --verbose            print SOURCE -> DESTINATION for every item copied, and a closing
+                           count on stderr
       --progress           show progress on stderr (default: only when stderr is a terminal)
       --no-progress
   -h, --help               print usage to stdout and exit 0
@@ -126,6 +133,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       ->type_name("N")
       ->multi_option_policy(last)
       ->check(CLI::Range(1u, 1024u));
+  app.add_flag("--fsync", options.fsync);
+  app.add_flag("--verify", options.verify);
+  app.add_flag("-v,--verbose", options.verbose);
   CLI::Option* progress = app.add_flag("--progress");
   CLI::Option* no_progress = app.add_flag("--no-progress");
 

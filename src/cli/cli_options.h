@@ -26,6 +26,9 @@ struct Options {
   bool null_separated = false;
   unsigned jobs = 0;             // 0: the number of processors
   std::optional<bool> progress;  // unset: only when stderr is a terminal
+  bool fsync = false;            // every copy flushed before it takes its place
+  bool verify = false;           // every copy read back from the device and compared first
+  bool verbose = false;          // a line per copied item and a closing count
 };
 
 // What the command line asks for.

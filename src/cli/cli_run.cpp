@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 #include "cli/job_lists.h"
@@ -67,6 +70,15 @@ std::vector<std::uint64_t> SourceSizes(const std::vector<Copy::PlannedCopy>& ite
   return sizes;
 }
 
+// Adds "SOURCE -> DESTINATION" for an item copied; written out when it grows large.
+void PrintCopied(const Copy::PlannedCopy& item, std::string& lines) {
+  lines.append(item.source).append(" -> ").append(item.destination).push_back('\n');
+  if (lines.size() >= (1u << 16)) {
+    std::fwrite(lines.data(), 1, lines.size(), stdout);
+    lines.clear();
+  }
+}
+
 int CopyPlan(const std::vector<Copy::PlannedCopy>& items, const Options& options) {
   if (items.empty()) {
     Complain({}, Text::kNoFilesAdded);
@@ -81,15 +93,33 @@ int CopyPlan(const std::vector<Copy::PlannedCopy>& items, const Options& options
     progress.Finished(index, outcome);
   };
   hooks.tick = [&] { progress.Tick(); };
-  hooks.done = [&](std::size_t, const Copy::ItemOutcome& outcome) {
-    if (outcome.copied)
+  std::uint64_t bytes = 0;
+  std::string copied_lines;
+  hooks.done = [&](std::size_t index, const Copy::ItemOutcome& outcome) {
+    if (outcome.copied) {
+      bytes += outcome.bytes;
+      if (options.verbose)
+        PrintCopied(items[index], copied_lines);
       return;
+    }
     progress.Interrupt();
     Complain(outcome.ReportedPath(), outcome.reason);
   };
+  hooks.checks.fsync = options.fsync || options.verify;
+  hooks.checks.verify = options.verify;
   const unsigned jobs = options.jobs > 0 ? options.jobs : Processors();
+  const auto start = std::chrono::steady_clock::now();
   const std::size_t not_copied = Copy::RunPlannedCopies(items, jobs, hooks);
   progress.Close();
+  if (options.verbose) {
+    std::fwrite(copied_lines.data(), 1, copied_lines.size(), stdout);
+    std::fflush(stdout);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::fprintf(stderr, "%s: %zu items copied, %zu not copied, %llu bytes, %.2f s\n", kProgramName,
+                 items.size() - not_copied, not_copied, static_cast<unsigned long long>(bytes),
+                 seconds);
+  }
   return not_copied == 0 ? ExitStatus::kAllCopied : ExitStatus::kSomeNotCopied;
 }
 

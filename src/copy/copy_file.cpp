@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "copy/carried_attributes.h"
+#include "copy/copy_checks.h"
 #include "copy/copy_data.h"
 #include "copy/destination_folders.h"
 #include "copy/in_flight_temporary.h"
@@ -32,10 +33,6 @@ FileCopyResult Failed(int err) {
 FileCopyResult Failed(const char* reason) {
   return {false, reason};
 }
-FileCopyResult Copied() {
-  return {true, {}};
-}
-
 bool IsSame(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -56,6 +53,8 @@ struct Target {
   std::string name;     // the destination's name in its folder
   bool follow;          // whether a link at the destination counts as what it leads to
   bool fail_if_exists;  // a destination that exists is not replaced
+  CopyChecks checks;
+  bool flush_folder = true;  // with the checks; a folder copy flushes each folder once
 };
 
 // True when the destination is the source itself.
@@ -83,10 +82,31 @@ int Fill(const Source& in, int out, bool bits_in_place, bool no_inherited_acl,
   return ::futimens(out, times) == 0 ? 0 : errno;
 }
 
-// Where a write error can first show as the file is closed, a duplicate is closed before
-// the file takes its name (the file itself stays open: a named temporary keeps its lock).
-int LateWriteError(const InFlightTemporary& temporary, const DestinationFolder& folder) {
-  return folder.CloseMayReportErrors() ? temporary.CloseDuplicate() : 0;
+// Before the file takes its name: a write error that can first show as the file is closed
+// (a duplicate is closed; the file itself stays open, a named temporary keeps its lock),
+// then what the checks ask for. Answers 0, an errno or kCopyDiffers.
+int BeforeItsName(const Source& in, const InFlightTemporary& temporary, const Target& to) {
+  if (to.folder.CloseMayReportErrors()) {
+    if (const int err = temporary.CloseDuplicate(); err != 0)
+      return err;
+  }
+  off_t size = in.st.st_size;
+  struct stat made;
+  // A source that reports size 0 was read to its end.
+  if (size == 0 && (to.checks.verify && ::fstat(temporary.fd(), &made) == 0))
+    size = made.st_size;
+  return CheckCopy(in.file.fd.get(), temporary.fd(), size, to.checks);
+}
+
+// After the file took its name: with the checks, its folder is flushed.
+FileCopyResult Placed(const Source& in, const Target& to) {
+  if ((to.checks.fsync || to.checks.verify) && to.flush_folder) {
+    if (const int err = FlushFolder(to.folder.fd()); err != 0)
+      return Failed(err);
+  }
+  FileCopyResult copied{true, {}};
+  copied.bytes = static_cast<std::uint64_t>(in.st.st_size);
+  return copied;
 }
 
 // Renames a named temporary in the folder over the destination.
@@ -114,12 +134,16 @@ FileCopyResult FolderFailed(int err) {
   return failed;
 }
 
-FileCopyResult Outcome(int err, bool changed) {
+FileCopyResult Outcome(const Source& in, const Target& to, int err, bool changed) {
+  if (err == kCopyDiffers)
+    return Failed(Text::kDidNotVerify);
+  if (err == EXDEV)
+    return FolderFailed(err);
   if (err != 0)
     return Failed(err);
   if (changed)
     return Failed(Text::kSourceChanged);
-  return Copied();
+  return Placed(in, to);
 }
 
 // The copy through a file without a name, given its name once whole: a new destination's
@@ -138,9 +162,9 @@ FileCopyResult ThroughUnnamed(const Source& in, const Target& to, bool exists,
   bool changed = false;
   int err = Fill(in, temporary.fd(), exact, to.folder.InheritsNoAcl(), yield, changed);
   if (err == 0 && !changed)
-    err = LateWriteError(temporary, to.folder);
+    err = BeforeItsName(in, temporary, to);
   if (err != 0 || changed)
-    return Outcome(err, changed);
+    return Outcome(in, to, err, changed);
   err = exists ? EEXIST : temporary.Link(to.dir_fd, to.path);
   if (err == EEXIST) {
     // The name is taken (or was): the file there is replaced whole.
@@ -153,7 +177,7 @@ FileCopyResult ThroughUnnamed(const Source& in, const Target& to, bool exists,
       err = temporary.Rename([&](const std::string& name) { return RenameOver(to, name); });
   }
   unsupported = err == ENOTSUP;
-  return err == EXDEV ? FolderFailed(err) : Outcome(err, false);
+  return Outcome(in, to, err, false);
 }
 
 // The copy through a named temporary file renamed over the destination.
@@ -164,11 +188,11 @@ FileCopyResult ThroughNamed(const Source& in, const Target& to, const CopyYield&
   bool changed = false;
   int err = Fill(in, temporary.fd(), false, to.folder.InheritsNoAcl(), yield, changed);
   if (err == 0 && !changed)
-    err = LateWriteError(temporary, to.folder);
+    err = BeforeItsName(in, temporary, to);
   if (err == 0 && !changed)
     err = temporary.Rename([&](const std::string& name) { return RenameOver(to, name); });
   // A temporary file that was not renamed is removed as `temporary` goes.
-  return err == EXDEV ? FolderFailed(err) : Outcome(err, changed);
+  return Outcome(in, to, err, changed);
 }
 
 FileCopyResult CopyTo(const Source& in, const Target& to, const CopyYield& yield) {
@@ -205,11 +229,11 @@ std::string NameOf(const std::string& destination) {
 
 FileCopyResult CopyFileToPath(const Source& in, const std::string& destination,
                               const DestinationFolder& folder, bool fail_if_exists,
-                              const CopyYield& yield) {
+                              const CopyYield& yield, const CopyChecks& checks) {
   const std::string name = NameOf(destination);
   if (name.empty())
     return Failed(EISDIR);
-  return CopyTo(in, {folder, AT_FDCWD, destination, name, true, fail_if_exists}, yield);
+  return CopyTo(in, {folder, AT_FDCWD, destination, name, true, fail_if_exists, checks}, yield);
 }
 
 }  // namespace
@@ -224,7 +248,8 @@ std::string ParentFolder(const std::string& path) {
 }
 
 FileCopyResult CopyFileChecked(const std::string& source, const std::string& destination,
-                               bool fail_if_exists, const CopyYield& yield) {
+                               bool fail_if_exists, const CopyYield& yield,
+                               const CopyChecks& checks) {
   // The system reads a path only up to a NUL byte: such a path names another file.
   if (destination.find('\0') != std::string::npos)
     return Failed(EINVAL);
@@ -238,7 +263,7 @@ FileCopyResult CopyFileChecked(const std::string& source, const std::string& des
   const auto folder = OpenDestinationFolder(AT_FDCWD, ParentFolder(destination), 0, CurrentUmask());
   if (!folder)
     return Failed(errno);
-  return CopyFileToPath({*file, st}, destination, *folder, fail_if_exists, yield);
+  return CopyFileToPath({*file, st}, destination, *folder, fail_if_exists, yield, checks);
 }
 
 FileCopyResult CopyFileInRun(const std::string& source, const std::string& destination,
@@ -251,18 +276,18 @@ FileCopyResult CopyFileInRun(const std::string& source, const std::string& desti
   const auto file = run.sources.Open(source, st, failure);
   if (!file)
     return failure;
-  return CopyFileToPath({*file, st}, destination, folder, false, yield);
+  return CopyFileToPath({*file, st}, destination, folder, false, yield, run.checks);
 }
 
 FileCopyResult CopyFileAt(int source_dir, const std::string& source,
                           const DestinationFolder& folder, const std::string& name,
-                          const CopyYield& yield) {
+                          const CopyYield& yield, const CopyChecks& checks) {
   struct stat st;
   FileCopyResult failure;
   const auto file = OpenSourceFile(source_dir, source, true, st, failure);
   if (!file)
     return failure;
-  return CopyTo({*file, st}, {folder, folder.fd(), name, name, false, false}, yield);
+  return CopyTo({*file, st}, {folder, folder.fd(), name, name, false, false, checks, false}, yield);
 }
 
 FileCopyResult CopyFileAt(const std::string& source, int folder_fd, const std::string& name,

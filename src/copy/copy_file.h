@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,17 @@ struct FileCopyResult {
   // The destination's folder, as it was open, was removed or is on another file system
   // than the folder the destination path leads to now.
   bool folder_gone = false;
+  std::uint64_t bytes = 0;  // copied
+};
+
+// What a copy makes sure of before its file takes the destination's place.
+struct CopyChecks {
+  // The file is flushed to the device before it takes its name, and its folder after.
+  bool fsync = false;
+  // The file is flushed, its cached pages dropped, and it is read back and compared with
+  // the source byte for byte; a copy that reads back different does not take its place.
+  // Implies fsync.
+  bool verify = false;
 };
 
 class DestinationFolder;
@@ -45,7 +57,8 @@ struct RunContext;
 // as they were when it was opened (CopyData: holes kept, a source that shrinks meanwhile
 // answered as changed, a file that reports size 0 read to its end).
 FileCopyResult CopyFileChecked(const std::string& source, const std::string& destination,
-                               bool fail_if_exists = false, const CopyYield& yield = {});
+                               bool fail_if_exists = false, const CopyYield& yield = {},
+                               const CopyChecks& checks = {});
 
 // The same within a run: the destination's folder is the one open as `folder` (entered
 // through run.folders), and the source is taken from run.sources, so a source that goes to
@@ -60,10 +73,11 @@ FileCopyResult CopyFileInRun(const std::string& source, const std::string& desti
 // link is replaced by the file, never followed; one that is the source itself (same device
 // and inode) is left alone. The source (a path in the folder open as source_dir, or
 // AT_FDCWD) was just listed as a regular file in its folder: it is opened without a look
-// first, and not through a link.
+// first, and not through a link. With checks, the folder is not flushed: the caller flushes
+// it once its entries are in.
 FileCopyResult CopyFileAt(int source_dir, const std::string& source,
                           const DestinationFolder& folder, const std::string& name,
-                          const CopyYield& yield = {});
+                          const CopyYield& yield = {}, const CopyChecks& checks = {});
 // The same into the folder open as folder_fd (which the copy leaves open).
 FileCopyResult CopyFileAt(const std::string& source, int folder_fd, const std::string& name,
                           const CopyYield& yield = {});

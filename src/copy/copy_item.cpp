@@ -68,10 +68,14 @@ ItemOutcome CopyFolderItem(const PlannedCopy& item, const ItemHooks& hooks) {
     return NotCopied(item.destination,
                      last_failure.empty() ? SystemErrorText(ENOENT) : last_failure);
   }
-  const FolderCopyResult copied =
-      CopyFolderContents(source_folder, folder, source_folders, made, hooks.yield, hooks.jobs);
-  if (copied.ok())
-    return {item.destination, true, {}};
+  const CopyChecks checks = hooks.run != nullptr ? hooks.run->checks : CopyChecks{};
+  const FolderCopyResult copied = CopyFolderContents(source_folder, folder, source_folders, made,
+                                                     hooks.yield, hooks.jobs, checks);
+  if (copied.ok()) {
+    ItemOutcome outcome{item.destination, true, {}};
+    outcome.bytes = copied.bytes;
+    return outcome;
+  }
   Report(hooks, ItemStage::kCopyFolder, copied.first_reason);
   ItemOutcome outcome = NotCopied(item.destination, copied.first_reason);
   outcome.failed_at = copied.first_path;
@@ -127,8 +131,11 @@ ItemOutcome CopyFileItem(const PlannedCopy& item, const ItemHooks& hooks) {
       break;
     run.folders.Forget(parent);
   }
-  if (copied.copied)
-    return {destination, true, {}};
+  if (copied.copied) {
+    ItemOutcome outcome{destination, true, {}};
+    outcome.bytes = copied.bytes;
+    return outcome;
+  }
   // A source that cannot be found is left out; its destination is not touched.
   if (copied.source_missing)
     return NotCopied(destination, Text::kSourceNotFound);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -61,6 +62,7 @@ struct ItemOutcome {
   // The subfolder below a folder item's destination that the reason is about (one kept
   // out of the copy); empty when it is about the destination as a whole.
   std::string failed_at{};
+  std::uint64_t bytes = 0;  // copied: the file's, or the files' of a folder item
   // Where a report places the reason: the entry, else the destination.
   const std::string& ReportedPath() const { return failed_at.empty() ? destination : failed_at; }
 };

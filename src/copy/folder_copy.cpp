@@ -12,6 +12,7 @@
 
 #include "copy/abandoned_temporaries.h"
 #include "copy/carried_attributes.h"
+#include "copy/copy_checks.h"
 #include "copy/destination_folders.h"
 #include "copy/file_jobs.h"
 #include "copy/in_flight_temporary.h"
@@ -36,8 +37,13 @@ constexpr mode_t kMadeFolderMode = 0700;
 
 class FolderCopier {
  public:
-  FolderCopier(const SourceFolders& source_folders, const CopyYield& yield, unsigned jobs)
-      : source_folders_(source_folders), yield_(yield), umask_(CurrentUmask()), jobs_(jobs) {}
+  FolderCopier(const SourceFolders& source_folders, const CopyYield& yield, unsigned jobs,
+               const CopyChecks& checks)
+      : source_folders_(source_folders),
+        yield_(yield),
+        umask_(CurrentUmask()),
+        jobs_(jobs),
+        checks_(checks) {}
 
   void CopyInto(const std::string& source, const std::string& destination, bool made) {
     // A folder the copy made is open for reading, so its attributes can be set through it.
@@ -113,7 +119,7 @@ class FolderCopier {
     std::vector<FileCopyResult> copied(entries.size());
     jobs_.RunAll(files.size(), [&](std::size_t k) {
       const std::string& name = entries[files[k]].first;
-      copied[files[k]] = CopyFileAt(from.get(), name, folder, name, yield_);
+      copied[files[k]] = CopyFileAt(from.get(), name, folder, name, yield_, checks_);
     });
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const auto& [name, type] = entries[i];
@@ -121,9 +127,15 @@ class FolderCopier {
         CopyEntry(Join(source, name), folder, name, Join(destination, name), type);
       else if (!copied[i].copied)
         Fail(copied[i].reason);
+      else
+        result.bytes += copied[i].bytes;
     }
     if (made)
       Finish(from.get(), from_st, folder.fd());
+    if (checks_.fsync || checks_.verify) {
+      if (const int err = FlushFolder(folder.fd()); err != 0)
+        Fail(SystemErrorText(err));
+    }
   }
 
   void Finish(int from, const struct stat& from_st, int folder) {
@@ -149,9 +161,11 @@ class FolderCopier {
       case DT_DIR:
         return CopySubfolder(from, folder.fd(), name, to);
       case DT_REG: {
-        const FileCopyResult copied = CopyFileAt(AT_FDCWD, from, folder, name, yield_);
+        const FileCopyResult copied = CopyFileAt(AT_FDCWD, from, folder, name, yield_, checks_);
         if (!copied.copied)
           Fail(copied.reason);
+        else
+          result.bytes += copied.bytes;
         return;
       }
       case DT_LNK:
@@ -210,6 +224,7 @@ class FolderCopier {
   const CopyYield& yield_;
   const int umask_;
   FileJobs jobs_;
+  const CopyChecks checks_;
 };
 
 // Opens the deepest level of the destination that exists as a folder (what lies below it
@@ -249,8 +264,9 @@ bool AnyFolderAbove(const std::string& destination,
 
 FolderCopyResult CopyFolderContents(const std::string& source, const std::string& destination,
                                     const SourceFolders& source_folders, bool made,
-                                    const CopyYield& yield, unsigned jobs) {
-  FolderCopier copier(source_folders, yield, jobs);
+                                    const CopyYield& yield, unsigned jobs,
+                                    const CopyChecks& checks) {
+  FolderCopier copier(source_folders, yield, jobs, checks);
   copier.CopyInto(source, destination, made);
   return copier.result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "copy/copy_file.h"
@@ -15,6 +16,7 @@ struct FolderCopyResult {
   std::size_t failures = 0;
   std::string first_reason;
   std::string first_path;
+  std::uint64_t bytes = 0;  // of the files copied
   bool ok() const { return failures == 0; }
 };
 
@@ -32,10 +34,12 @@ struct FolderCopyResult {
 // too, when `made` says this copy made it) is the owner's alone while it fills, then gets
 // the source folder's attributes, permissions with ACLs (CarryAttributes) and times;
 // folders that were there keep theirs. The files of a folder are copied up to `jobs` at a
-// time (yield is then called on several threads).
+// time (yield is then called on several threads). With checks, every file is flushed (and
+// verified) before it takes its name, and every folder is flushed once its entries are in.
 FolderCopyResult CopyFolderContents(const std::string& source, const std::string& destination,
                                     const SourceFolders& source_folders, bool made = false,
-                                    const CopyYield& yield = {}, unsigned jobs = 1);
+                                    const CopyYield& yield = {}, unsigned jobs = 1,
+                                    const CopyChecks& checks = {});
 
 // True when the destination folder is the source folder or lies below it, judged by
 // device and inode along the destination's levels that exist (so links count). False when

@@ -31,6 +31,7 @@ std::size_t RunInOrder(const std::vector<PlannedCopy>& items, unsigned jobs,
                        const PlanRunHooks& hooks) {
   std::size_t not_copied = 0;
   RunContext run;
+  run.checks = hooks.checks;
   std::mutex progress;
   for (std::size_t i = 0; i < items.size(); ++i) {
     ItemHooks item;
@@ -72,7 +73,9 @@ class ParallelRun {
         outcomes_(items.size()),
         done_(items.size(), false),
         waiting_for_(items.size(), 0),
-        waiters_(items.size()) {}
+        waiters_(items.size()) {
+    run_.checks = hooks.checks;
+  }
 
   std::size_t Run() {
     std::vector<std::thread> workers;

@@ -20,6 +20,8 @@ struct PlanRunHooks {
   // item ends.
   std::function<void(std::size_t index)> chunk;
   std::function<void(std::size_t index, const ItemOutcome& outcome)> finished;
+  // What every copy makes sure of before it takes its place.
+  CopyChecks checks;
 };
 
 // Copies every planned item with CopyPlannedItem, each destination folder cleared of

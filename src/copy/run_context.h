@@ -10,6 +10,7 @@ namespace duplora::Copy {
 struct RunContext {
   DestinationFolders folders;
   OpenSources sources;
+  CopyChecks checks;
 };
 
 }  // namespace duplora::Copy

@@ -63,7 +63,7 @@ std::string DerivedName(const std::string& destination_name, int n) {
 
 FileDescriptor OpenNew(int dir_fd, const std::string& name) {
   return FileDescriptor(
-      ::openat(dir_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+      ::openat(dir_fd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
 }
 
 // Puts errno back on the way out: a look at what holds a name must not replace the
@@ -224,7 +224,8 @@ FileDescriptor CreateLinkTemporaryFor(int dir_fd, const std::string& destination
 }
 
 FileDescriptor CreateUnnamedTemporary(int dir_fd, mode_t mode) {
-  return FileDescriptor(::openat(dir_fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+  // Read and write: a verified copy is read back.
+  return FileDescriptor(::openat(dir_fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
 }
 
 bool UnnamedUnsupported(int err) {

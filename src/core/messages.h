@@ -94,6 +94,7 @@ inline constexpr const char* kInsideSource = "destination is inside the source f
 inline constexpr const char* kDestinationIsLink = "destination is a symbolic link";
 inline constexpr const char* kNotRegularFile = "source is not a regular file";
 inline constexpr const char* kSourceChanged = "source file changed while it was copied";
+inline constexpr const char* kDidNotVerify = "copy did not verify";
 
 // What the command line says of a folder a tree walk leaves out by its rules.
 inline constexpr const char* kWarning = "warning: ";
