@@ -105,6 +105,7 @@ int CopyPlan(const std::vector<Copy::PlannedCopy>& items, const Options& options
     progress.Interrupt();
     Complain(outcome.ReportedPath(), outcome.reason);
   };
+  hooks.reading_back = [&](std::size_t, bool on) { progress.ReadingBack(on); };
   hooks.checks.fsync = options.fsync || options.verify;
   hooks.checks.verify = options.verify;
   const unsigned jobs = options.jobs > 0 ? options.jobs : Processors();

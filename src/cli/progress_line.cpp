@@ -52,9 +52,11 @@ ProgressLine::ProgressLine(bool shown, std::vector<std::uint64_t> sizes)
 }
 
 std::string ProgressLine::Format(std::size_t done, std::size_t total, std::uint64_t bytes,
-                                 std::uint64_t total_bytes, double seconds) {
+                                 std::uint64_t total_bytes, double seconds, bool verifying) {
   std::string line = std::to_string(done) + " of " + std::to_string(total) + " items, " +
                      Bytes(static_cast<double>(bytes));
+  if (verifying)
+    line = "verifying: " + line;
   if (seconds <= 0)
     return line;
   const double speed = static_cast<double>(bytes) / seconds;
@@ -73,6 +75,10 @@ void ProgressLine::Chunk(std::size_t index) {
   bytes_ += Copy::kCopyChunkBytes;
 }
 
+void ProgressLine::ReadingBack(bool on) {
+  reading_back_ += on ? 1 : -1;
+}
+
 void ProgressLine::Finished(std::size_t index, const Copy::ItemOutcome& outcome) {
   if (!shown_)
     return;
@@ -87,7 +93,8 @@ void ProgressLine::Draw() {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   const std::string line =
-      "\r" + Format(done_, sizes_.size(), bytes_, total_bytes_, seconds) + "\033[K";
+      "\r" + Format(done_, sizes_.size(), bytes_, total_bytes_, seconds, reading_back_ > 0) +
+      "\033[K";
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
   drawn_ = true;

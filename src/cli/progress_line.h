@@ -21,6 +21,8 @@ class ProgressLine {
   ProgressLine(bool shown, std::vector<std::uint64_t> sizes);
 
   void Chunk(std::size_t index);
+  // A copy starts or ends reading back what it wrote (--verify).
+  void ReadingBack(bool on);
   void Finished(std::size_t index, const Copy::ItemOutcome& outcome);
   // Redraws when the line is due (about ten times a second).
   void Tick();
@@ -31,7 +33,7 @@ class ProgressLine {
 
   // The text of the line.
   static std::string Format(std::size_t done, std::size_t total, std::uint64_t bytes,
-                            std::uint64_t total_bytes, double seconds);
+                            std::uint64_t total_bytes, double seconds, bool verifying = false);
 
  private:
   void Draw();
@@ -43,6 +45,7 @@ class ProgressLine {
   std::vector<std::atomic<std::uint64_t>> chunked_;
   std::atomic<std::size_t> done_{0};
   std::atomic<std::uint64_t> bytes_{0};
+  std::atomic<int> reading_back_{0};  // copies reading back now
   const std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point last_draw_{};
   bool drawn_ = false;

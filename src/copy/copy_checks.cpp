@@ -65,7 +65,14 @@ int CheckCopy(int source_fd, int copy_fd, off_t size, const CopyChecks& checks) 
     return 0;
   if (::fsync(copy_fd) != 0)
     return errno;
-  return checks.verify ? ReadBackAndCompare(source_fd, copy_fd, size) : 0;
+  if (!checks.verify)
+    return 0;
+  if (checks.reading_back)
+    checks.reading_back(true);
+  const int err = ReadBackAndCompare(source_fd, copy_fd, size);
+  if (checks.reading_back)
+    checks.reading_back(false);
+  return err;
 }
 
 int FlushFolder(int folder_fd) {

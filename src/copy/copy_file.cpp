@@ -268,7 +268,7 @@ FileCopyResult CopyFileChecked(const std::string& source, const std::string& des
 
 FileCopyResult CopyFileInRun(const std::string& source, const std::string& destination,
                              RunContext& run, const DestinationFolder& folder,
-                             const CopyYield& yield) {
+                             const CopyYield& yield, const CopyChecks& checks) {
   if (destination.find('\0') != std::string::npos)
     return Failed(EINVAL);
   struct stat st;
@@ -276,7 +276,9 @@ FileCopyResult CopyFileInRun(const std::string& source, const std::string& desti
   const auto file = run.sources.Open(source, st, failure);
   if (!file)
     return failure;
-  return CopyFileToPath({*file, st}, destination, folder, false, yield, run.checks);
+  CopyChecks told = run.checks;
+  told.reading_back = checks.reading_back;
+  return CopyFileToPath({*file, st}, destination, folder, false, yield, told);
 }
 
 FileCopyResult CopyFileAt(int source_dir, const std::string& source,

@@ -35,6 +35,9 @@ struct CopyChecks {
   // the source byte for byte; a copy that reads back different does not take its place.
   // Implies fsync.
   bool verify = false;
+  // Told when a copy starts to read back (true) and when it is done with it (false), on
+  // the thread that copies.
+  std::function<void(bool reading_back)> reading_back;
 };
 
 class DestinationFolder;
@@ -62,10 +65,11 @@ FileCopyResult CopyFileChecked(const std::string& source, const std::string& des
 
 // The same within a run: the destination's folder is the one open as `folder` (entered
 // through run.folders), and the source is taken from run.sources, so a source that goes to
-// several destinations is opened once (and looked at again through its descriptor).
+// several destinations is opened once (and looked at again through its descriptor). The
+// checks are the run's (run.checks), told of this copy's read-back as `checks` asks.
 FileCopyResult CopyFileInRun(const std::string& source, const std::string& destination,
                              RunContext& run, const DestinationFolder& folder,
-                             const CopyYield& yield = {});
+                             const CopyYield& yield = {}, const CopyChecks& checks = {});
 
 // Copies a regular file, as CopyFileChecked does, to the name in the folder open as
 // `folder`: the file gets its name through that descriptor, so whatever the folder's path

@@ -68,7 +68,8 @@ ItemOutcome CopyFolderItem(const PlannedCopy& item, const ItemHooks& hooks) {
     return NotCopied(item.destination,
                      last_failure.empty() ? SystemErrorText(ENOENT) : last_failure);
   }
-  const CopyChecks checks = hooks.run != nullptr ? hooks.run->checks : CopyChecks{};
+  CopyChecks checks = hooks.run != nullptr ? hooks.run->checks : CopyChecks{};
+  checks.reading_back = hooks.reading_back;
   const FolderCopyResult copied = CopyFolderContents(source_folder, folder, source_folders, made,
                                                      hooks.yield, hooks.jobs, checks);
   if (copied.ok()) {
@@ -126,7 +127,9 @@ ItemOutcome CopyFileItem(const PlannedCopy& item, const ItemHooks& hooks) {
       copied = {false, SystemErrorText(errno)};
       break;
     }
-    copied = CopyFileInRun(item.source, destination, run, *folder, hooks.yield);
+    CopyChecks told;
+    told.reading_back = hooks.reading_back;
+    copied = CopyFileInRun(item.source, destination, run, *folder, hooks.yield, told);
     if (!copied.folder_gone)
       break;
     run.folders.Forget(parent);

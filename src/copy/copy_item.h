@@ -52,6 +52,9 @@ struct ItemHooks {
   // How many of a folder item's files may be copied at once (yield is then called on
   // several threads).
   unsigned jobs = 1;
+  // A copy of the item starts (true) or ends (false) reading back what it wrote (with the
+  // run's verify check), on the thread that copies.
+  std::function<void(bool reading_back)> reading_back;
 };
 
 // What became of one item.

@@ -22,6 +22,8 @@ ItemHooks HooksFor(std::size_t index, const PlanRunHooks& hooks, RunContext& run
   item.run = &run;
   // A folder item runs alone: its files get every job.
   item.jobs = jobs;
+  if (hooks.reading_back)
+    item.reading_back = [&hooks, index](bool on) { hooks.reading_back(index, on); };
   if (hooks.chunk)
     item.yield = [&hooks, index] { hooks.chunk(index); };
   return item;
@@ -37,6 +39,8 @@ std::size_t RunInOrder(const std::vector<PlannedCopy>& items, unsigned jobs,
     ItemHooks item;
     item.run = &run;
     item.jobs = jobs;
+    if (hooks.reading_back)
+      item.reading_back = [&hooks, i](bool on) { hooks.reading_back(i, on); };
     // One thread, but for a folder item's files: the progress is looked after between the
     // chunks of a large file.
     item.yield = [&hooks, &progress, i] {

@@ -22,6 +22,8 @@ struct PlanRunHooks {
   std::function<void(std::size_t index, const ItemOutcome& outcome)> finished;
   // What every copy makes sure of before it takes its place.
   CopyChecks checks;
+  // On the thread that copies: a copy of the item starts or ends reading back.
+  std::function<void(std::size_t index, bool reading_back)> reading_back;
 };
 
 // Copies every planned item with CopyPlannedItem, each destination folder cleared of

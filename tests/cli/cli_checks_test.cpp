@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/cli_runner.h"
+#include "cli/progress_line.h"
 #include "support/fault_tools.h"
 #include "support/temp_dir.h"
 
@@ -90,6 +91,13 @@ TEST(CliChecks, VerboseNamesEachCopyAndCountsTheRun) {
   EXPECT_EQ(quiet.status, 0);
   EXPECT_EQ(quiet.out, "");
   EXPECT_EQ(quiet.err, "");
+}
+
+// While a copy reads back what it wrote, the progress line says so.
+TEST(CliChecks, TheProgressLineTellsOfTheReadBack) {
+  using Cli::ProgressLine;
+  EXPECT_EQ(ProgressLine::Format(1, 4, 1024, 4096, 0, true), "verifying: 1 of 4 items, 1.0 KiB");
+  EXPECT_EQ(ProgressLine::Format(1, 4, 1024, 4096, 0, false), "1 of 4 items, 1.0 KiB");
 }
 
 }  // namespace

@@ -97,13 +97,16 @@ TEST(CopyChecks, AVerifiedCopyTakesItsPlaceOnlyWhenItReadsBackTheSame) {
         WritePatternFile(destination, 1000, 4);
       FileCopyResult copied;
       int dropped = 0;
+      std::vector<bool> reading_back;
       {
         const Armed armed(c.how);
-        copied = CopyFileChecked(source, destination, false, {}, {true, true});
+        copied = CopyFileChecked(source, destination, false, {},
+                                 {true, true, [&](bool on) { reading_back.push_back(on); }});
         dropped = drops;
       }
 
       EXPECT_EQ(dropped, 1);
+      EXPECT_EQ(reading_back, (std::vector<bool>{true, false}));
       EXPECT_EQ(copied.copied, c.reason.empty()) << copied.reason;
       EXPECT_EQ(copied.reason, c.reason);
       if (c.reason.empty())
@@ -129,7 +132,7 @@ TEST(CopyChecks, AFolderCopyVerifiesEveryFile) {
     {
       const Armed armed(how);
       result = CopyFolderContents(tmp / "src", tmp / "d", SourceFolders::Of(tmp / "src"), false, {},
-                                  2, {true, true});
+                                  2, {true, true, {}});
       dropped = drops;
     }
     EXPECT_EQ(dropped, 5);
