@@ -70,13 +70,11 @@ std::vector<std::uint64_t> SourceSizes(const std::vector<Copy::PlannedCopy>& ite
   return sizes;
 }
 
-// Adds "SOURCE -> DESTINATION" for an item copied; written out when it grows large.
-void PrintCopied(const Copy::PlannedCopy& item, std::string& lines) {
-  lines.append(item.source).append(" -> ").append(item.destination).push_back('\n');
-  if (lines.size() >= (1u << 16)) {
-    std::fwrite(lines.data(), 1, lines.size(), stdout);
-    lines.clear();
-  }
+// Prints "SOURCE -> DESTINATION" for an item copied (a line at a time on a terminal, as
+// standard output buffers).
+void PrintCopied(const Copy::PlannedCopy& item) {
+  const std::string line = item.source + " -> " + item.destination + "\n";
+  std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
 int CopyPlan(const std::vector<Copy::PlannedCopy>& items, const Options& options) {
@@ -94,12 +92,11 @@ int CopyPlan(const std::vector<Copy::PlannedCopy>& items, const Options& options
   };
   hooks.tick = [&] { progress.Tick(); };
   std::uint64_t bytes = 0;
-  std::string copied_lines;
   hooks.done = [&](std::size_t index, const Copy::ItemOutcome& outcome) {
     if (outcome.copied) {
       bytes += outcome.bytes;
       if (options.verbose)
-        PrintCopied(items[index], copied_lines);
+        PrintCopied(items[index]);
       return;
     }
     progress.Interrupt();
@@ -113,7 +110,6 @@ int CopyPlan(const std::vector<Copy::PlannedCopy>& items, const Options& options
   const std::size_t not_copied = Copy::RunPlannedCopies(items, jobs, hooks);
   progress.Close();
   if (options.verbose) {
-    std::fwrite(copied_lines.data(), 1, copied_lines.size(), stdout);
     std::fflush(stdout);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
