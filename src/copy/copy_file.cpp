@@ -276,9 +276,7 @@ FileCopyResult CopyFileInRun(const std::string& source, const std::string& desti
   const auto file = run.sources.Open(source, st, failure);
   if (!file)
     return failure;
-  CopyChecks told = run.checks;
-  told.reading_back = checks.reading_back;
-  return CopyFileToPath({*file, st}, destination, folder, false, yield, told);
+  return CopyFileToPath({*file, st}, destination, folder, false, yield, checks);
 }
 
 FileCopyResult CopyFileAt(int source_dir, const std::string& source,

@@ -65,8 +65,7 @@ FileCopyResult CopyFileChecked(const std::string& source, const std::string& des
 
 // The same within a run: the destination's folder is the one open as `folder` (entered
 // through run.folders), and the source is taken from run.sources, so a source that goes to
-// several destinations is opened once (and looked at again through its descriptor). The
-// checks are the run's (run.checks), told of this copy's read-back as `checks` asks.
+// several destinations is opened once (and looked at again through its descriptor).
 FileCopyResult CopyFileInRun(const std::string& source, const std::string& destination,
                              RunContext& run, const DestinationFolder& folder,
                              const CopyYield& yield = {}, const CopyChecks& checks = {});

@@ -36,6 +36,13 @@ void Report(const ItemHooks& hooks, ItemStage stage, const std::string& descript
     hooks.report(stage, description);
 }
 
+// What the item's copies make sure of: the run's checks, telling the item's read-backs.
+CopyChecks ItemChecks(const ItemHooks& hooks) {
+  CopyChecks checks = hooks.run != nullptr ? hooks.run->checks : CopyChecks{};
+  checks.reading_back = hooks.reading_back;
+  return checks;
+}
+
 ItemOutcome CopyFolderItem(const PlannedCopy& item, const ItemHooks& hooks) {
   // Without its trailing separator; the root folder keeps its only one.
   const auto without_separator = [](const std::string& path) {
@@ -68,10 +75,8 @@ ItemOutcome CopyFolderItem(const PlannedCopy& item, const ItemHooks& hooks) {
     return NotCopied(item.destination,
                      last_failure.empty() ? SystemErrorText(ENOENT) : last_failure);
   }
-  CopyChecks checks = hooks.run != nullptr ? hooks.run->checks : CopyChecks{};
-  checks.reading_back = hooks.reading_back;
   const FolderCopyResult copied = CopyFolderContents(source_folder, folder, source_folders, made,
-                                                     hooks.yield, hooks.jobs, checks);
+                                                     hooks.yield, hooks.jobs, ItemChecks(hooks));
   if (copied.ok()) {
     ItemOutcome outcome{item.destination, true, {}};
     outcome.bytes = copied.bytes;
@@ -127,9 +132,7 @@ ItemOutcome CopyFileItem(const PlannedCopy& item, const ItemHooks& hooks) {
       copied = {false, SystemErrorText(errno)};
       break;
     }
-    CopyChecks told;
-    told.reading_back = hooks.reading_back;
-    copied = CopyFileInRun(item.source, destination, run, *folder, hooks.yield, told);
+    copied = CopyFileInRun(item.source, destination, run, *folder, hooks.yield, ItemChecks(hooks));
     if (!copied.folder_gone)
       break;
     run.folders.Forget(parent);
