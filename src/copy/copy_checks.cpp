@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "fs/file_descriptor.h"
 
@@ -14,7 +15,14 @@ namespace duplora::Copy {
 
 namespace {
 
-constexpr std::size_t kReadBack = 256u << 10;
+// Read back in blocks of up to this many bytes, aligned for reads that bypass the cache.
+constexpr std::size_t kReadBack = 4u << 20;
+constexpr std::size_t kAlign = 4096;
+
+struct FreeBuffer {
+  void operator()(char* data) const { std::free(data); }
+};
+using Buffer = std::unique_ptr<char, FreeBuffer>;
 
 // Reads up to `want` bytes at offset, as many as there are; answers the count or -1.
 ssize_t ReadFull(int fd, char* data, std::size_t want, off_t offset) {
@@ -32,30 +40,44 @@ ssize_t ReadFull(int fd, char* data, std::size_t want, off_t offset) {
   return static_cast<ssize_t>(got);
 }
 
-int ReadBackAndCompare(int source_fd, int copy_fd, off_t size) {
-  // The copy's pages go, so what is read comes from the device.
-  ::posix_fadvise(copy_fd, 0, 0, POSIX_FADV_DONTNEED);
-  std::vector<char> from(kReadBack);
-  std::vector<char> back(kReadBack + 1);
-  for (off_t offset = 0; offset < size;) {
-    const auto want = static_cast<std::size_t>(std::min<off_t>(size - offset, kReadBack));
-    const ssize_t a = ReadFull(source_fd, from.data(), want, offset);
+// Compares the copy with the first `size` bytes of the source, block by block; the copy is
+// read a whole block at a time, so one longer than the source shows in its last block.
+int Compare(int source_fd, int copy_fd, off_t size, std::size_t block, char* from, char* back) {
+  for (off_t offset = 0;; offset += static_cast<off_t>(block)) {
+    const auto want = std::min(static_cast<std::size_t>(size - offset), block);
+    const ssize_t a = ReadFull(source_fd, from, want, offset);
     if (a < 0)
       return errno;
-    const ssize_t b = ReadFull(copy_fd, back.data(), want, offset);
+    const ssize_t b = ReadFull(copy_fd, back, block, offset);
     if (b < 0)
       return errno;
-    if (a != b || std::memcmp(from.data(), back.data(), static_cast<std::size_t>(a)) != 0)
+    if (a != b || std::memcmp(from, back, static_cast<std::size_t>(a)) != 0)
       return kCopyDiffers;
-    if (a == 0)
-      break;
-    offset += a;
+    if (static_cast<std::size_t>(b) < block)
+      return 0;
   }
-  // Nothing after the source's bytes.
-  const ssize_t more = ReadFull(copy_fd, back.data(), 1, size);
-  if (more < 0)
-    return errno;
-  return more == 0 ? 0 : kCopyDiffers;
+}
+
+int ReadBackAndCompare(int source_fd, int copy_fd, off_t size) {
+  // The copy's pages go, and it is read past the cache where its file system allows, so
+  // what is read comes from the device (and a large copy does not crowd the cache).
+  ::posix_fadvise(copy_fd, 0, 0, POSIX_FADV_DONTNEED);
+  // Blocks no larger than the file (most copies are small), one more byte than it holds.
+  const std::size_t block =
+      std::min(kReadBack, (static_cast<std::size_t>(size) + kAlign) / kAlign * kAlign);
+  const Buffer from(static_cast<char*>(std::aligned_alloc(kAlign, block)));
+  const Buffer back(static_cast<char*>(std::aligned_alloc(kAlign, block)));
+  if (!from || !back)
+    return ENOMEM;
+  const int flags = ::fcntl(copy_fd, F_GETFL);
+  if (flags >= 0 && ::fcntl(copy_fd, F_SETFL, flags | O_DIRECT) == 0) {
+    const int err = Compare(source_fd, copy_fd, size, block, from.get(), back.get());
+    ::fcntl(copy_fd, F_SETFL, flags);
+    // EINVAL: the device wants other alignments; then through the cache after all.
+    if (err != EINVAL)
+      return err;
+  }
+  return Compare(source_fd, copy_fd, size, block, from.get(), back.get());
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ struct Target {
   bool follow;          // whether a link at the destination counts as what it leads to
   bool fail_if_exists;  // a destination that exists is not replaced
   CopyChecks checks;
-  bool flush_folder = true;  // with the checks; a folder copy flushes each folder once
+  // With the checks; a run and a folder copy flush each folder once, after its entries.
+  bool flush_folder = true;
 };
 
 // True when the destination is the source itself.
@@ -229,11 +230,12 @@ std::string NameOf(const std::string& destination) {
 
 FileCopyResult CopyFileToPath(const Source& in, const std::string& destination,
                               const DestinationFolder& folder, bool fail_if_exists,
-                              const CopyYield& yield, const CopyChecks& checks) {
+                              const CopyYield& yield, const CopyChecks& checks, bool flush_folder) {
   const std::string name = NameOf(destination);
   if (name.empty())
     return Failed(EISDIR);
-  return CopyTo(in, {folder, AT_FDCWD, destination, name, true, fail_if_exists, checks}, yield);
+  return CopyTo(
+      in, {folder, AT_FDCWD, destination, name, true, fail_if_exists, checks, flush_folder}, yield);
 }
 
 }  // namespace
@@ -263,7 +265,7 @@ FileCopyResult CopyFileChecked(const std::string& source, const std::string& des
   const auto folder = OpenDestinationFolder(AT_FDCWD, ParentFolder(destination), 0, CurrentUmask());
   if (!folder)
     return Failed(errno);
-  return CopyFileToPath({*file, st}, destination, *folder, fail_if_exists, yield, checks);
+  return CopyFileToPath({*file, st}, destination, *folder, fail_if_exists, yield, checks, true);
 }
 
 FileCopyResult CopyFileInRun(const std::string& source, const std::string& destination,
@@ -276,7 +278,7 @@ FileCopyResult CopyFileInRun(const std::string& source, const std::string& desti
   const auto file = run.sources.Open(source, st, failure);
   if (!file)
     return failure;
-  return CopyFileToPath({*file, st}, destination, folder, false, yield, checks);
+  return CopyFileToPath({*file, st}, destination, folder, false, yield, checks, false);
 }
 
 FileCopyResult CopyFileAt(int source_dir, const std::string& source,

@@ -65,7 +65,8 @@ FileCopyResult CopyFileChecked(const std::string& source, const std::string& des
 
 // The same within a run: the destination's folder is the one open as `folder` (entered
 // through run.folders), and the source is taken from run.sources, so a source that goes to
-// several destinations is opened once (and looked at again through its descriptor).
+// several destinations is opened once (and looked at again through its descriptor). With
+// checks, the folder is not flushed: the run flushes it once its items are done.
 FileCopyResult CopyFileInRun(const std::string& source, const std::string& destination,
                              RunContext& run, const DestinationFolder& folder,
                              const CopyYield& yield = {}, const CopyChecks& checks = {});

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "copy/copy_checks.h"
 #include "copy/copy_plan.h"
 #include "copy/destination_folders.h"
 #include "copy/folder_copy.h"
@@ -112,6 +113,17 @@ std::string MakeMissingLevels(const std::string& destination, const ItemHooks& h
   return folder_failure;
 }
 
+// Flushes the folder after the entries the run's items made in it; a copy that took its
+// place there fails when its entry may not last.
+void FlushFolderOf(const std::string& folder_path, RunContext& run, FileCopyResult& copied) {
+  const auto folder = run.folders.Enter(folder_path);
+  const int err = folder ? FlushFolder(folder->fd()) : errno;
+  if (err != 0 && copied.copied) {
+    copied = {false, SystemErrorText(err)};
+    copied.error = err;
+  }
+}
+
 ItemOutcome CopyFileItem(const PlannedCopy& item, const ItemHooks& hooks) {
   const std::string& destination = item.destination;
   std::optional<RunContext> own;
@@ -137,6 +149,8 @@ ItemOutcome CopyFileItem(const PlannedCopy& item, const ItemHooks& hooks) {
       break;
     run.folders.Forget(parent);
   }
+  if ((run.checks.fsync || run.checks.verify) && run.flushes.Done(parent, copied.copied))
+    FlushFolderOf(parent, run, copied);
   if (copied.copied) {
     ItemOutcome outcome{destination, true, {}};
     outcome.bytes = copied.bytes;

@@ -29,11 +29,26 @@ ItemHooks HooksFor(std::size_t index, const PlanRunHooks& hooks, RunContext& run
   return item;
 }
 
+// With the checks, each folder file items write into is flushed once, after its last item.
+// (A path holding a NUL byte names no file: such an item never gets to its folder.)
+void ExpectFlushes(const std::vector<PlannedCopy>& items, RunContext& run) {
+  if (!run.checks.fsync && !run.checks.verify)
+    return;
+  const auto holds_nul = [](const std::string& path) {
+    return path.find('\0') != std::string::npos;
+  };
+  for (const PlannedCopy& item : items) {
+    if (!IsFolderItem(item) && !holds_nul(item.source) && !holds_nul(item.destination))
+      run.flushes.Expect(ParentFolder(item.destination));
+  }
+}
+
 std::size_t RunInOrder(const std::vector<PlannedCopy>& items, unsigned jobs,
                        const PlanRunHooks& hooks) {
   std::size_t not_copied = 0;
   RunContext run;
   run.checks = hooks.checks;
+  ExpectFlushes(items, run);
   std::mutex progress;
   for (std::size_t i = 0; i < items.size(); ++i) {
     ItemHooks item;
@@ -79,6 +94,7 @@ class ParallelRun {
         waiting_for_(items.size(), 0),
         waiters_(items.size()) {
     run_.checks = hooks.checks;
+    ExpectFlushes(items, run_);
   }
 
   std::size_t Run() {

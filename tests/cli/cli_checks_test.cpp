@@ -54,11 +54,10 @@ TEST(CliChecks, EachCopyIsFlushedBeforeItsNameAndItsFolderAfter) {
     ASSERT_EQ(::system(command.c_str()), 0);
 
     // a.txt is new: linked into place; b.txt replaces the old one: named, then renamed.
-    // Named temporaries are renamed into place.
-    const Lines expected =
-        NamedTemporariesOnly()
-            ? Lines{"fsync", "renameat", "fsync", "fsync", "renameat", "fsync"}
-            : Lines{"fsync", "linkat", "fsync", "fsync", "linkat", "renameat", "fsync"};
+    // Named temporaries are renamed into place. The folder is flushed once, after both.
+    const Lines expected = NamedTemporariesOnly()
+                               ? Lines{"fsync", "renameat", "fsync", "renameat", "fsync"}
+                               : Lines{"fsync", "linkat", "fsync", "linkat", "renameat", "fsync"};
     EXPECT_EQ(TracedCalls(log), expected);
     EXPECT_EQ(ReadFile(tmp / "d/a.txt"), "a");
     EXPECT_EQ(ReadFile(tmp / "d/b.txt"), "b");
