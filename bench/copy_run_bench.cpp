@@ -48,11 +48,13 @@ Options ParseOptions(int argc, char** argv) {
       o.window = false;
     else if (a == "--no-checks")
       o.checks = false;
+    else if (a == "--checks-only")
+      o.small = o.large = false;
     else if (a == "--large-mib" && i + 1 < argc)
       o.large_mib = std::strtoul(argv[++i], nullptr, 10);
     else {
       std::fprintf(stderr,
-                   "usage: %s [--runs N] [--small-only|--large-only] "
+                   "usage: %s [--runs N] [--small-only|--large-only|--checks-only] "
                    "[--no-window] [--no-checks] [--large-mib N]\n",
                    argv[0]);
       std::exit(2);
@@ -250,9 +252,11 @@ void BenchChecks(const std::string& root, int runs, std::size_t mib) {
   const char* const kCpCompare = "cp -pR + diff -r";
   const char* const kFsync = "cli -j1 --fsync";
   const char* const kVerify = "cli -j1 --verify";
+  const char* const kVerifyJobs = "cli --verify";
   const std::vector<Tool> tools = {CpCompareTool(), CliTool(kCliOneJob, "cli1", {"-j", "1"}),
                                    CliTool(kFsync, "fsync", {"-j", "1", "--fsync"}),
-                                   CliTool(kVerify, "verify", {"-j", "1", "--verify"})};
+                                   CliTool(kVerify, "verify", {"-j", "1", "--verify"}),
+                                   CliTool(kVerifyJobs, "verify-jobs", {"--verify"})};
   const Phase phase{"new", {}};
   for (const bool small : {true, false}) {
     Job job =
@@ -268,8 +272,10 @@ void BenchChecks(const std::string& root, int runs, std::size_t mib) {
     const std::string what = job.name + ": ";
     const double compare = MedianOf(results, kCpCompare, phase).wall;
     const double plain = MedianOf(results, kCliOneJob, phase).wall;
-    bench::PrintResult("copy run", what + kVerify + " wall", MedianOf(results, kVerify, phase).wall,
-                       "s", kCpCompare, compare, 1.2);
+    for (const char* tool : {kVerify, kVerifyJobs}) {
+      bench::PrintResult("copy run", what + tool + " wall", MedianOf(results, tool, phase).wall,
+                         "s", kCpCompare, compare, 1.2);
+    }
     for (const char* tool : {kFsync, kVerify}) {
       bench::PrintResult("copy run", what + tool + " wall", MedianOf(results, tool, phase).wall,
                          "s", kCliOneJob, plain, 0);
