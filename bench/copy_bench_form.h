@@ -17,10 +17,21 @@
 
 namespace duplora::copybench {
 
-// The quiet Ui, but with window events run, as the window's own runs need them.
+// The quiet Ui, but with window events run, as the window's own runs need them, and the
+// clipboard handed on to another Ui when one is given.
 class BenchUi : public testing::QuietUi {
  public:
   void DoEvents() override { QCoreApplication::processEvents(); }
+  bool ClipboardClear() override {
+    return forward_clipboard != nullptr ? forward_clipboard->ClipboardClear()
+                                        : testing::QuietUi::ClipboardClear();
+  }
+  bool ClipboardSetText(const std::string& text) override {
+    return forward_clipboard != nullptr ? forward_clipboard->ClipboardSetText(text)
+                                        : testing::QuietUi::ClipboardSetText(text);
+  }
+
+  Ui* forward_clipboard = nullptr;
 };
 
 struct BenchForm {

@@ -4,23 +4,26 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "copy_bench_form.h"
 #include "copy_bench_support.h"
 #include "window/form1_summary_text.h"
 #include "window/path_list_view.h"
+#include "window/qt_ui.h"
 
 namespace duplora::copybench {
 
-WindowKeystrokes TimeWindowKeystrokes(int& argc, char** argv,
-                                      const std::vector<std::string>& sources,
-                                      const std::vector<std::string>& destinations, int runs) {
+WindowKeystrokes TimeWindowKeystrokes(int& argc, char** argv, std::vector<std::string> sources,
+                                      std::vector<std::string> destinations, int runs) {
   BenchSession session(argc, argv);
   BenchForm& bench = *session.bench;
   Form1& form = *bench.form;
-  form.ListView1()->AppendMany(sources);
-  form.ListView2()->AppendMany(destinations);
+  // The lists go into the window: the program holds them once, as it would.
+  const auto pairs = static_cast<int>(sources.size() * destinations.size());
+  form.ListView1()->AppendMany(std::move(sources));
+  form.ListView2()->AppendMany(std::move(destinations));
   form.Check1()->setChecked(true);  // rebuilds
   form.Text1()->setText(QStringLiteral("1"));
   form.Text1()->setFocus();
@@ -43,13 +46,25 @@ WindowKeystrokes TimeWindowKeystrokes(int& argc, char** argv,
     const double ms = (Now() - t0) * 1000;
     all.push_back(ms);
     (erase ? none : one).push_back(ms);
-    if (form.ListView3()->Count() != static_cast<int>(sources.size() * destinations.size())) {
+    if (form.ListView3()->Count() != pairs) {
       std::printf("  ! the summary holds %d items\n", form.ListView3()->Count());
     }
   }
   if (!bench.ui.boxes.empty())
     std::printf("  ! %zu boxes shown\n", bench.ui.boxes.size());
-  return {Median(all), Median(one), Median(none)};
+  const double peak = PeakMemoryMiB();
+
+  // The button's handler on the Ui the program itself uses, for the real clipboard.
+  QtUi real(&form);
+  bench.ui.forward_clipboard = &real;
+  std::vector<double> clipboard;
+  for (int r = 0; r < 3; ++r) {
+    const double t0 = Now();
+    QTest::mouseClick(form.PushButton15(), Qt::LeftButton);
+    clipboard.push_back((Now() - t0) * 1000);
+  }
+  bench.ui.forward_clipboard = nullptr;
+  return {Median(all), Median(one), Median(none), peak, Median(clipboard)};
 }
 
 }  // namespace duplora::copybench

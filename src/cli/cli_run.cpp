@@ -35,13 +35,14 @@ unsigned Processors() {
 int PrintPlan(const Copy::PlanInputs& inputs, bool null_separated) {
   const char end = null_separated ? '\0' : '\n';
   std::string out;
-  for (const auto& item : Copy::SummaryItems(inputs)) {
+  // Item by item: a plan of millions of items is never held whole.
+  Copy::ForEachSummaryItem(inputs, [&](std::string_view item) {
     out.append(item).push_back(end);
     if (out.size() >= (1u << 16)) {
       std::fwrite(out.data(), 1, out.size(), stdout);
       out.clear();
     }
-  }
+  });
   std::fwrite(out.data(), 1, out.size(), stdout);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     Complain("standard output", SystemErrorText(errno));

@@ -182,6 +182,77 @@ void SummaryItems(const PlanInputs& in, std::vector<std::string>& items, Summary
   });
 }
 
+namespace {
+
+// No item is longer than its source three times over with its destination and the
+// joining text: the planned levels and name come from the source, and a renamed name
+// without an extension holds the name twice and a number.
+std::size_t SummarySizeBound(const PlanInputs& in) {
+  std::size_t sources = 0;
+  for (const auto& source : in.sources)
+    sources += 3 * source.size() + 48;
+  std::size_t destinations = 0;
+  for (const auto& destination : in.destinations)
+    destinations += destination.size();
+  return sources * in.destinations.size() + destinations * in.sources.size();
+}
+
+// Whether the item's text, whose source part is split long, holds the joining text
+// anywhere else than after its source.
+bool SplitsElsewhere(std::string_view item, std::size_t split) {
+  return item.find(kWillBeCopiedTo) != split ||
+         item.find(kWillBeCopiedTo, split + 1) != std::string_view::npos;
+}
+
+}  // namespace
+
+void BuildSummary(const PlanInputs& in, Summary& summary) {
+  summary.text.clear();
+  summary.starts.clear();
+  summary.splits.clear();
+  // Pages of the text that are reserved but never written take no memory.
+  summary.text.reserve(SummarySizeBound(in));
+  summary.starts.reserve(in.sources.size() * in.destinations.size());
+  std::vector<bool> destination_has_joiner;
+  for (const auto& destination : in.destinations)
+    destination_has_joiner.push_back(destination.find(kJoinerCore) != std::string::npos);
+  const std::string* last_source = nullptr;
+  bool source_has_joiner = false;
+  try {
+    PlanPairs(in, [&](const std::string& source, std::size_t d, const std::string& folder,
+                      const std::string& name) {
+      if (&source != last_source) {
+        last_source = &source;
+        source_has_joiner = source.find(kJoinerCore) != std::string::npos;
+      }
+      std::string& text = summary.text;
+      const std::size_t start = text.size();
+      summary.starts.push_back(start);
+      text.append(source).append(kWillBeCopiedTo).append(folder).append(name);
+      if ((source_has_joiner || destination_has_joiner[d]) &&
+          SplitsElsewhere(std::string_view(text).substr(start), source.size())) {
+        summary.splits.emplace(summary.starts.size() - 1, source.size());
+      }
+      text.append("\r\n");
+    });
+  } catch (...) {
+    summary.text.clear();
+    summary.starts.clear();
+    summary.splits.clear();
+    throw;
+  }
+}
+
+void ForEachSummaryItem(const PlanInputs& in,
+                        const std::function<void(std::string_view item)>& item) {
+  std::string text;
+  PlanPairs(in, [&](const std::string& source, std::size_t, const std::string& folder,
+                    const std::string& name) {
+    text.assign(source).append(kWillBeCopiedTo).append(folder).append(name);
+    item(text);
+  });
+}
+
 std::vector<PlannedCopy> PlannedCopies(const PlanInputs& in) {
   std::vector<PlannedCopy> pairs;
   pairs.reserve(in.sources.size() * in.destinations.size());

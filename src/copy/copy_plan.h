@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -64,6 +66,32 @@ std::vector<std::string> SummaryItems(const PlanInputs& inputs, SummarySplits* s
 // which ends up with one text per pair.
 void SummaryItems(const PlanInputs& inputs, std::vector<std::string>& items,
                   SummarySplits* splits = nullptr);
+
+// The summary of a plan in one text, as the window shows it: every item text followed by
+// CR LF, where each item starts, and the splits of the items that a split at the first
+// kWillBeCopiedTo would take apart wrongly. One text instead of a string per item: a plan
+// of a million items takes half the memory and no allocation per item.
+struct Summary {
+  std::string text;
+  std::vector<std::size_t> starts;
+  SummarySplits splits;
+
+  std::size_t Count() const { return starts.size(); }
+  // The text of item k (from 0), without its CR LF.
+  std::string_view Item(std::size_t k) const {
+    const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : text.size();
+    return std::string_view(text).substr(starts[k], end - 2 - starts[k]);
+  }
+};
+
+// Builds the summary of the plan into `summary`, whose memory is reused; the same items
+// as SummaryItems. Should the build fail, the summary is left empty.
+void BuildSummary(const PlanInputs& inputs, Summary& summary);
+
+// Hands each summary item text to `item` in plan order, keeping none of them (a printed
+// plan needs no more than the item at hand).
+void ForEachSummaryItem(const PlanInputs& inputs,
+                        const std::function<void(std::string_view item)>& item);
 
 // The pairs of the plan, in the order of its items: each source entry exactly as given and
 // its planned destination, held apart, so a path that holds " will be copied to" itself is

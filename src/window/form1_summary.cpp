@@ -59,17 +59,18 @@ void Form1::WireSummaryHandlers() {
 void Form1::CorrelateListviewsWrapper() {
   namespace step = Steps::CorrelateListviewsWrapper;
   ErrorTrap trap(ui(), "Copy", "CorrelateListviewsWrapper");
-  // The old items and text are taken out rather than freed: the new ones are written into
-  // their memory, which spares a hundred thousand allocations on a large plan.
-  std::vector<std::string> items;
-  std::string text;
+  // The list and the text box show one summary text. The old summary is taken out rather
+  // than freed: the new one is written into its memory when nothing shows it any more.
+  std::shared_ptr<Copy::Summary> summary;
   trap.Step(step::kTakeItems, [&] {
-    items = list_view3_->Model().TakeAll();
-    summary_plan_->Clear();
+    list_view3_->Model().ShowSummary(nullptr);
+    summary = summary_plan_->Take();
   });
-  trap.Step(step::kTakeText, [&] { text = text4_->TakeText(); });
+  trap.Step(step::kTakeText, [&] { text4_->Release(); });
   if (list_view1_->Count() == 0 || list_view2_->Count() == 0)
     return;
+  if (!summary || summary.use_count() > 1)
+    summary = std::make_shared<Copy::Summary>();
 
   bool planned = false;
   trap.Step(step::kPlan, [&] {
@@ -78,18 +79,21 @@ void Form1::CorrelateListviewsWrapper() {
       const Copy::PlanInputs inputs{list_view1_->Items(), list_view2_->Items(),
                                     ToNative(text1_->text()), check1_->checkState() == Qt::Checked,
                                     kNativePathStyle};
-      Copy::SummaryItems(inputs, items, &summary_plan_->splits());
+      Copy::BuildSummary(inputs, *summary);
     });
   });
-  // Without a new plan or text the old ones, taken for their memory, are not shown again.
-  if (!planned) {
-    items.clear();
-    summary_plan_->Clear();
-  }
-  if (!trap.Step(step::kSummaryText, [&] { Copy::SummaryText(items, text); }))
-    text.clear();
-  trap.Step(step::kShowItems, [&] { list_view3_->AppendMany(std::move(items)); });
-  trap.Step(step::kShowText, [&] { text4_->SetText(std::move(text)); });
+  // Without a new plan the old one, taken for its memory, is not shown again.
+  if (!planned)
+    *summary = {};
+  SummaryTextBox::LineIndex lines;
+  const bool indexed =
+      trap.Step(step::kSummaryText, [&] { lines = SummaryTextBox::IndexLines(*summary); });
+  trap.Step(step::kShowItems, [&] { list_view3_->Model().ShowSummary(summary); });
+  trap.Step(step::kShowText, [&] {
+    if (indexed)
+      text4_->ShowSummary(summary, std::move(lines));
+  });
+  summary_plan_->Keep(std::move(summary));
 }
 
 void Form1::Text1_LostFocus() {

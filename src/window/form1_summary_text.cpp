@@ -36,7 +36,8 @@ class LineLayout {
 
 }  // namespace
 
-SummaryTextBox::SummaryTextBox(QWidget* parent) : QAbstractScrollArea(parent) {
+SummaryTextBox::SummaryTextBox(QWidget* parent)
+    : QAbstractScrollArea(parent), summary_(std::make_shared<const Copy::Summary>()) {
   setFocusPolicy(Qt::StrongFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -46,15 +47,16 @@ SummaryTextBox::SummaryTextBox(QWidget* parent) : QAbstractScrollArea(parent) {
   UpdateScrollBars();
 }
 
-void SummaryTextBox::SetText(std::string text) {
-  text_ = std::move(text);
-  line_starts_.clear();
-  widest_line_ = -1;
-  widest_pixels_ = 0;
+SummaryTextBox::LineIndex SummaryTextBox::IndexLines(const Copy::Summary& summary) {
+  const std::string& text = summary.text;
+  const std::vector<std::size_t>& items = summary.starts;
+  LineIndex index;
+  index.items = true;
+  std::size_t lines = 0;
   // A line ends at CR LF, as in a multi-line text box; a lone CR or LF stays in its line.
   std::size_t widest_bytes = 0;
-  const char* const begin = text_.data();
-  const char* const end = begin + text_.size();
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
   const char* line = begin;
   const char* at = begin;
   while (line < end) {
@@ -64,15 +66,43 @@ void SummaryTextBox::SetText(std::string text) {
       continue;
     }
     const char* const line_end = lf != nullptr ? lf - 1 : end;
-    line_starts_.push_back(static_cast<std::size_t>(line - begin));
+    const auto start = static_cast<std::size_t>(line - begin);
+    // The lines are told apart from the items only once one differs.
+    if (index.items && (lines >= items.size() || items[lines] != start)) {
+      index.items = false;
+      index.starts.assign(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(lines));
+    }
+    if (!index.items)
+      index.starts.push_back(start);
     if (static_cast<std::size_t>(line_end - line) > widest_bytes) {
       widest_bytes = static_cast<std::size_t>(line_end - line);
-      widest_line_ = LineCount() - 1;
+      index.widest = static_cast<int>(lines);
     }
+    ++lines;
     if (lf == nullptr)
       break;
     line = at = lf + 1;
   }
+  if (index.items && lines != items.size()) {
+    index.items = false;
+    index.starts.assign(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(lines));
+  }
+  return index;
+}
+
+void SummaryTextBox::SetText(std::string text) {
+  auto summary = std::make_shared<Copy::Summary>();
+  summary->text = std::move(text);
+  LineIndex lines = IndexLines(*summary);
+  ShowSummary(std::move(summary), std::move(lines));
+}
+
+void SummaryTextBox::ShowSummary(std::shared_ptr<const Copy::Summary> summary, LineIndex lines) {
+  summary_ = summary ? std::move(summary) : std::make_shared<const Copy::Summary>();
+  line_starts_ = std::move(lines.starts);
+  lines_are_items_ = lines.items;
+  widest_line_ = lines.widest;
+  widest_pixels_ = 0;
   if (widest_line_ >= 0) {
     widest_pixels_ = fontMetrics().horizontalAdvance(LineText(widest_line_));
   }
@@ -84,20 +114,20 @@ void SummaryTextBox::SetText(std::string text) {
   viewport()->update();
 }
 
-std::string SummaryTextBox::TakeText() {
-  std::string taken = std::move(text_);
-  SetText({});
-  return taken;
+void SummaryTextBox::Release() {
+  ShowSummary(nullptr, {});
 }
 
 std::string_view SummaryTextBox::Line(int index) const {
-  const std::size_t start = line_starts_[static_cast<std::size_t>(index)];
-  std::size_t end = static_cast<std::size_t>(index) + 1 < line_starts_.size()
-                        ? line_starts_[static_cast<std::size_t>(index) + 1] - 2
-                        : text_.size();
-  if (end == text_.size() && end >= start + 2 && text_.compare(end - 2, 2, "\r\n") == 0)
+  const std::string& text = Text();
+  const std::vector<std::size_t>& starts = Starts();
+  const std::size_t start = starts[static_cast<std::size_t>(index)];
+  std::size_t end = static_cast<std::size_t>(index) + 1 < starts.size()
+                        ? starts[static_cast<std::size_t>(index) + 1] - 2
+                        : text.size();
+  if (end == text.size() && end >= start + 2 && text.compare(end - 2, 2, "\r\n") == 0)
     end -= 2;
-  return std::string_view(text_).substr(start, end - start);
+  return std::string_view(text).substr(start, end - start);
 }
 
 QString SummaryTextBox::LineText(int index) const {

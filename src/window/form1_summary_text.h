@@ -2,8 +2,11 @@
 
 #include <QAbstractScrollArea>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "copy/copy_plan.h"
 
 namespace duplora {
 
@@ -29,14 +32,27 @@ class SummaryTextBox : public QAbstractScrollArea {
     copy_handler_ = std::move(handler);
   }
 
-  const std::string& Text() const { return text_; }
+  // Where the lines of a text start (a line ends at CR LF), worked out before the text is
+  // shown.
+  struct LineIndex {
+    // Empty when the lines are the summary's items (no item holds a CR LF): the box then
+    // reads the summary's own item starts.
+    std::vector<std::size_t> starts;
+    bool items = false;
+    int widest = -1;  // the line with the most bytes
+  };
+  static LineIndex IndexLines(const Copy::Summary& summary);
+
+  const std::string& Text() const { return summary_->text; }
   void SetText(std::string text);
-  // Empties the box and hands its text over, so that its memory can be reused.
-  std::string TakeText();
+  // Shows the text of a plan's summary, shared with the summary list, by its line index.
+  void ShowSummary(std::shared_ptr<const Copy::Summary> summary, LineIndex lines);
+  // Empties the box and lets go of its text, so that its memory can be reused.
+  void Release();
 
   // The lines shown, without their CR LF; a text that ends with CR LF has no empty line
   // after it.
-  int LineCount() const { return static_cast<int>(line_starts_.size()); }
+  int LineCount() const { return static_cast<int>(Starts().size()); }
   QString LineText(int index) const;
   // The first line in view.
   int FirstVisibleLine() const;
@@ -67,6 +83,9 @@ class SummaryTextBox : public QAbstractScrollArea {
 
  private:
   std::string_view Line(int index) const;
+  const std::vector<std::size_t>& Starts() const {
+    return lines_are_items_ ? summary_->starts : line_starts_;
+  }
   void UpdateScrollBars();
   int LineHeight() const;
   int VisibleLines() const;
@@ -81,8 +100,9 @@ class SummaryTextBox : public QAbstractScrollArea {
   bool mouse_selecting_ = false;
   std::function<void(const std::string&)> copy_handler_;
 
-  std::string text_;
+  std::shared_ptr<const Copy::Summary> summary_;  // never none
   std::vector<std::size_t> line_starts_;
+  bool lines_are_items_ = false;
   int widest_line_ = -1;  // the line with the most bytes
   int widest_pixels_ = 0;
 };

@@ -20,7 +20,53 @@ void PathListModel::AddColumn(const QString& header) {
   endInsertColumns();
 }
 
+std::string PathListModel::Text(int row) const {
+  if (summary_)
+    return std::string(summary_->Item(static_cast<std::size_t>(row)));
+  return entries_[static_cast<std::size_t>(row)];
+}
+
+const std::vector<std::string>& PathListModel::Entries() const {
+  if (!summary_)
+    return entries_;
+  if (summary_entries_.size() != summary_->Count()) {
+    summary_entries_.clear();
+    for (std::size_t k = 0; k < summary_->Count(); ++k)
+      summary_entries_.emplace_back(summary_->Item(k));
+  }
+  return summary_entries_;
+}
+
+void PathListModel::OwnEntries() {
+  if (!summary_)
+    return;
+  entries_ = Entries();
+  summary_entries_ = {};
+  summary_.reset();
+}
+
+void PathListModel::ShowSummary(std::shared_ptr<const Copy::Summary> summary) {
+  if (summary && summary->Count() == 0)
+    summary.reset();
+  const bool empty = Count() == 0;
+  if (empty && !summary)
+    return;
+  if (empty) {
+    beginInsertRows(QModelIndex(), 0, static_cast<int>(summary->Count()) - 1);
+    summary_ = std::move(summary);
+    summary_entries_ = {};
+    endInsertRows();
+    return;
+  }
+  beginResetModel();
+  entries_ = {};
+  summary_ = std::move(summary);
+  summary_entries_ = {};
+  endResetModel();
+}
+
 void PathListModel::Append(std::string text) {
+  OwnEntries();
   const int row = Count();
   beginInsertRows(QModelIndex(), row, row);
   entries_.push_back(std::move(text));
@@ -30,6 +76,7 @@ void PathListModel::Append(std::string text) {
 void PathListModel::AppendMany(std::vector<std::string> texts) {
   if (texts.empty())
     return;
+  OwnEntries();
   const int first = Count();
   beginInsertRows(QModelIndex(), first, first + static_cast<int>(texts.size()) - 1);
   if (entries_.empty()) {
@@ -44,12 +91,14 @@ void PathListModel::AppendMany(std::vector<std::string> texts) {
 void PathListModel::RemoveRow(int row) {
   if (row < 0 || row >= Count())
     return;
+  OwnEntries();
   beginRemoveRows(QModelIndex(), row, row);
   entries_.erase(entries_.begin() + row);
   endRemoveRows();
 }
 
 void PathListModel::RemoveRows(const std::vector<int>& ascending_rows) {
+  OwnEntries();
   // Where each row goes: its new row, or -1 when it is removed.
   std::vector<int> new_row;
   int removed = 0;
@@ -98,15 +147,18 @@ void PathListModel::RemoveRows(const std::vector<int>& ascending_rows) {
 }
 
 void PathListModel::Clear() {
-  if (entries_.empty())
+  if (Count() == 0)
     return;
   beginResetModel();
   entries_.clear();
   entries_.shrink_to_fit();
+  summary_.reset();
+  summary_entries_ = {};
   endResetModel();
 }
 
 std::vector<std::string> PathListModel::TakeAll() {
+  OwnEntries();
   beginResetModel();
   std::vector<std::string> taken = std::move(entries_);
   entries_.clear();
@@ -117,6 +169,7 @@ std::vector<std::string> PathListModel::TakeAll() {
 void PathListModel::SetText(int row, std::string text) {
   if (row < 0 || row >= Count())
     return;
+  OwnEntries();
   entries_[static_cast<std::size_t>(row)] = std::move(text);
   const QModelIndex at = index(row, 0);
   emit dataChanged(at, at, {Qt::DisplayRole});

@@ -2,8 +2,11 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "copy/copy_plan.h"
 
 namespace duplora {
 
@@ -37,9 +40,16 @@ class PathListModel : public QAbstractTableModel {
   std::vector<std::string> TakeAll();
   void SetText(int row, std::string text);
 
-  int Count() const { return static_cast<int>(entries_.size()); }
-  const std::string& Text(int row) const { return entries_[static_cast<std::size_t>(row)]; }
-  const std::vector<std::string>& Entries() const { return entries_; }
+  // The rows become the items of a plan's summary, read where the summary holds them
+  // (the summary list shares one text with the summary text box); none empties the list.
+  // Rows come in as one insertion into an empty list, else the list is reset. Any other
+  // change turns the rows into entries of the list's own first.
+  void ShowSummary(std::shared_ptr<const Copy::Summary> summary);
+
+  int Count() const { return static_cast<int>(summary_ ? summary_->Count() : entries_.size()); }
+  std::string Text(int row) const;
+  // The entries; those of a summary are made on demand (tests and rare callers).
+  const std::vector<std::string>& Entries() const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -49,7 +59,12 @@ class PathListModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  private:
+  // Makes the summary's items the list's own entries.
+  void OwnEntries();
+
   std::vector<std::string> entries_;
+  std::shared_ptr<const Copy::Summary> summary_;
+  mutable std::vector<std::string> summary_entries_;  // Entries() of a summary
   bool has_column_ = false;
   QString header_;
   QString tool_tip_;

@@ -44,7 +44,7 @@ class PathListView : public QTableView {
   void Clear() { model_.Clear(); }
   int Count() const { return model_.Count(); }
   // The text at a 1-based index (1..Count()).
-  const std::string& Item(int index) const { return model_.Text(index - 1); }
+  std::string Item(int index) const { return model_.Text(index - 1); }
   void SetItem(int index, std::string text) { model_.SetText(index - 1, std::move(text)); }
   const std::vector<std::string>& Items() const { return model_.Entries(); }
 

@@ -336,6 +336,26 @@ TEST(CopyPlan, SourceMajorItemsAndSummaryText) {
   EXPECT_EQ(SummaryText({}), "");
 }
 
+// The summary made as one text (over the memory of an earlier, larger one) and the items
+// handed out one by one are the item texts, the summary text and the splits of SummaryItems.
+void ExpectSummaryMatches(const PlanInputs& inputs) {
+  SummarySplits splits;
+  const Strings items = SummaryItems(inputs, &splits);
+  Summary summary;
+  summary.text.assign(100000, 'x');
+  summary.starts.assign(500, 7);
+  summary.splits.emplace(3, 1);
+  BuildSummary(inputs, summary);
+  EXPECT_EQ(summary.text, SummaryText(items));
+  ASSERT_EQ(summary.Count(), items.size());
+  for (std::size_t k = 0; k < items.size(); ++k)
+    EXPECT_EQ(summary.Item(k), items[k]) << k;
+  EXPECT_EQ(summary.splits, splits);
+  Strings streamed;
+  ForEachSummaryItem(inputs, [&](std::string_view item) { streamed.emplace_back(item); });
+  EXPECT_EQ(streamed, items);
+}
+
 TEST(CopyPlan, ItemsAndTextWrittenOverEarlierOnes) {
   const Strings sources = {"/a/1.txt", "/b/1.txt"};
   const PlanInputs inputs{sources, {"/t", "/u"}, "0", true, PathStyle::Posix};
@@ -422,6 +442,7 @@ TEST(CopyPlan, NamesKeepTheirBytesAndOnlyThePlansSeparatorIsTurned) {
     }
     RawItemsToSummaryItems(inputs, raw);
     EXPECT_EQ(raw, items);
+    ExpectSummaryMatches(inputs);
   }
 }
 
@@ -439,6 +460,8 @@ TEST(CopyPlan, RawItemsOfAnotherPlanAreRefused) {
 }
 
 TEST(CopyPlan, EmptyListsGiveAnEmptyPlan) {
+  ExpectSummaryMatches({{}, {"/t"}, "0", true, PathStyle::Posix});
+  ExpectSummaryMatches({{"/a/1.txt"}, {}, "0", true, PathStyle::Posix});
   EXPECT_TRUE(CorrelateListviews({{}, {"/t"}, "0", true, PathStyle::Posix}).empty());
   EXPECT_TRUE(CorrelateListviews({{"/a/1.txt"}, {}, "0", true, PathStyle::Posix}).empty());
   EXPECT_TRUE(CorrelateListviews({{}, {}, "0", false, PathStyle::Posix}).empty());
@@ -482,6 +505,7 @@ TEST(CopyPlan, FastDuplicateSearchMatchesTheLinearOne) {
       EXPECT_EQ(raw, testing::LiteralCorrelateListviews(inputs));
       RawItemsToSummaryItems(inputs, raw);
       EXPECT_EQ(SummaryItems(inputs), raw);
+      ExpectSummaryMatches(inputs);
     }
   }
 }
