@@ -29,3 +29,18 @@ install(FILES ${PROJECT_SOURCE_DIR}/desktop/${DUPLORA_DESKTOP_FILE_NAME}.metainf
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PROJECT_SOURCE_DIR}/desktop/${DUPLORA_DESKTOP_FILE_NAME}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# Manual pages, with the version filled in and compressed as Debian ships them.
+find_program(DUPLORA_GZIP gzip REQUIRED)
+set(DUPLORA_MAN_PAGES)
+foreach(page duplora duplora-cli)
+  configure_file(${PROJECT_SOURCE_DIR}/man/${page}.1.in ${PROJECT_BINARY_DIR}/man/${page}.1 @ONLY)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/man/${page}.1.gz
+    COMMAND ${DUPLORA_GZIP} -9 -n -k -f ${page}.1
+    DEPENDS ${PROJECT_BINARY_DIR}/man/${page}.1
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/man
+    COMMENT "Compressing the manual page ${page}(1)")
+  list(APPEND DUPLORA_MAN_PAGES ${PROJECT_BINARY_DIR}/man/${page}.1.gz)
+endforeach()
+add_custom_target(man_pages ALL DEPENDS ${DUPLORA_MAN_PAGES})
+install(FILES ${DUPLORA_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
