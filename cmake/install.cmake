@@ -44,3 +44,36 @@ foreach(page duplora duplora-cli)
 endforeach()
 add_custom_target(man_pages ALL DEPENDS ${DUPLORA_MAN_PAGES})
 install(FILES ${DUPLORA_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Shell completions go where each shell looks for them. bash and fish say where through
+# pkg-config; the answer is taken below its own prefix, so that the files stay under
+# CMAKE_INSTALL_PREFIX. zsh has no such answer: Debian's zsh reads vendor-completions.
+find_package(PkgConfig QUIET)
+function(duplora_completions_dir variable module fallback)
+  set(folder ${fallback})
+  if(PKG_CONFIG_FOUND)
+    pkg_get_variable(answer ${module} completionsdir)
+    pkg_get_variable(prefix ${module} prefix)
+    string(LENGTH "${prefix}/" length)
+    if(answer AND prefix)
+      string(SUBSTRING "${answer}" 0 ${length} head)
+      if(head STREQUAL "${prefix}/")
+        string(SUBSTRING "${answer}" ${length} -1 folder)
+      endif()
+    endif()
+  endif()
+  set(${variable} ${folder} CACHE PATH "Where the ${module} completions go, below the prefix")
+endfunction()
+duplora_completions_dir(DUPLORA_BASH_COMPLETIONS_DIR bash-completion
+  ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+duplora_completions_dir(DUPLORA_FISH_COMPLETIONS_DIR fish
+  ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+set(DUPLORA_ZSH_COMPLETIONS_DIR ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions
+  CACHE PATH "Where the zsh completions go, below the prefix")
+set(completions ${PROJECT_SOURCE_DIR}/completions)
+install(FILES ${completions}/bash/duplora ${completions}/bash/duplora-cli
+        DESTINATION ${DUPLORA_BASH_COMPLETIONS_DIR})
+install(FILES ${completions}/zsh/_duplora ${completions}/zsh/_duplora-cli
+        DESTINATION ${DUPLORA_ZSH_COMPLETIONS_DIR})
+install(FILES ${completions}/fish/duplora.fish ${completions}/fish/duplora-cli.fish
+        DESTINATION ${DUPLORA_FISH_COMPLETIONS_DIR})
