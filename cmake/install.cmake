@@ -77,3 +77,27 @@ install(FILES ${completions}/zsh/_duplora ${completions}/zsh/_duplora-cli
         DESTINATION ${DUPLORA_ZSH_COMPLETIONS_DIR})
 install(FILES ${completions}/fish/duplora.fish ${completions}/fish/duplora-cli.fish
         DESTINATION ${DUPLORA_FISH_COMPLETIONS_DIR})
+
+# The licence, in Debian's machine-readable copyright format, made from LICENSE itself, and
+# the release history in Debian's changelog format (a package must carry both).
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" notice "${license}")
+set(DUPLORA_COPYRIGHT ${CMAKE_MATCH_1})
+string(FIND "${license}" "Permission" start)
+string(SUBSTRING "${license}" ${start} -1 license)
+string(STRIP "${license}" license)
+string(REPLACE "\n\n" "\n.\n" license "${license}")
+string(REPLACE "\n" "\n " license "${license}")
+set(DUPLORA_LICENSE_TEXT " ${license}")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/copyright.in
+               ${PROJECT_BINARY_DIR}/debian/copyright @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/changelog
+               ${PROJECT_BINARY_DIR}/debian/changelog COPYONLY)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/debian/changelog.gz
+  COMMAND ${DUPLORA_GZIP} -9 -n -k -f changelog
+  DEPENDS ${PROJECT_BINARY_DIR}/debian/changelog
+  WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/debian
+  COMMENT "Compressing the changelog")
+add_custom_target(changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/debian/changelog.gz)
+install(FILES ${PROJECT_BINARY_DIR}/debian/copyright ${PROJECT_BINARY_DIR}/debian/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -79,7 +79,8 @@ def main():
         for path in ("man/man1/duplora.1.gz", "man/man1/duplora-cli.1.gz",
                      "bash-completion/completions/duplora-cli",
                      "zsh/vendor-completions/_duplora-cli",
-                     "fish/vendor_completions.d/duplora-cli.fish"):
+                     "fish/vendor_completions.d/duplora-cli.fish",
+                     "doc/duplora/copyright"):
             check((share / path).is_file(), f"{share / path} was not installed")
         subprocess.run(["desktop-file-validate", str(entry)], check=True)
         subprocess.run(["appstreamcli", "validate", "--no-net", "--strict", str(metainfo)],
