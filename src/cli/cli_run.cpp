@@ -9,12 +9,13 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <unordered_set>
 
+#include "cli/destination_check.h"
 #include "cli/job_lists.h"
 #include "cli/progress_line.h"
 #include "copy/copy_plan.h"
 #include "copy/plan_run.h"
-#include "copy/preserve_count.h"
 #include "core/errors.h"
 #include "core/messages.h"
 
@@ -79,7 +80,8 @@ void PrintCopied(const Copy::PlannedCopy& item) {
 
 int CopyPlan(const std::vector<Copy::PlannedCopy>& items, const Options& options) {
   if (items.empty()) {
-    Complain({}, Text::kNoFilesAdded);
+    if (!options.quiet)
+      Complain({}, Text::kNoFilesAdded);
     return ExitStatus::kAllCopied;
   }
   const bool shown = ProgressWanted(options.progress);
@@ -92,6 +94,8 @@ int CopyPlan(const std::vector<Copy::PlannedCopy>& items, const Options& options
   };
   hooks.tick = [&] { progress.Tick(); };
   std::uint64_t bytes = 0;
+  // A source that is not there is named once, however many destinations it had.
+  std::unordered_set<std::string> missing_sources;
   hooks.done = [&](std::size_t index, const Copy::ItemOutcome& outcome) {
     if (outcome.copied) {
       bytes += outcome.bytes;
@@ -99,8 +103,11 @@ int CopyPlan(const std::vector<Copy::PlannedCopy>& items, const Options& options
         PrintCopied(items[index]);
       return;
     }
+    const bool source_missing = outcome.reason == Text::kSourceNotFound;
+    if (source_missing && !missing_sources.insert(items[index].source).second)
+      return;
     progress.Interrupt();
-    Complain(outcome.ReportedPath(), outcome.reason);
+    Complain(source_missing ? items[index].source : outcome.ReportedPath(), outcome.reason);
   };
   hooks.reading_back = [&](std::size_t, bool on) { progress.ReadingBack(on); };
   hooks.checks.fsync = options.fsync || options.verify;
@@ -123,11 +130,10 @@ int CopyPlan(const std::vector<Copy::PlannedCopy>& items, const Options& options
 }  // namespace
 
 int RunJob(const Options& options) {
-  if (!Copy::IsNumericText(options.preserve))
-    Complain("--preserve " + options.preserve, Text::kMustBeNumeric);
   CliUi ui;
   const JobLists lists = BuildJobLists(options, ui);
-  if (lists.failed)
+  const bool ready = DestinationsReady(lists.given_destinations, options);
+  if (lists.failed || !ready)
     return ExitStatus::kUsage;
   const Copy::PlanInputs inputs{lists.sources, lists.destinations, options.preserve,
                                 options.rename_duplicates, PathStyle::Posix};

@@ -59,7 +59,7 @@ std::optional<std::string> NotAFolder(const std::string& folder) {
 }
 
 // "Add All Files In Folder" with the folder and extension given.
-void AddTreeFiles(const std::string& folder, const std::string& extension, CliUi& ui,
+void AddTreeFiles(const std::string& folder, const std::string& extension, bool quiet, CliUi& ui,
                   JobLists& lists) {
   const std::string chosen = Jobs::ChosenFolder(folder);
   if (const auto reason = NotAFolder(chosen)) {
@@ -67,7 +67,7 @@ void AddTreeFiles(const std::string& folder, const std::string& extension, CliUi
     lists.failed = true;
     return;
   }
-  WalkReport report(chosen);
+  WalkReport report(chosen, quiet);
   try {
     AddFolder::AddFolderTreeFiles(ui, chosen, Jobs::ExtensionPattern(extension), lists.sources,
                                   AddFolder::FolderSystem::Native(), report);
@@ -80,7 +80,7 @@ void AddTreeFiles(const std::string& folder, const std::string& extension, CliUi
 }
 
 // "Add All Subfolders In Folder" with the folder given.
-void AddSubfolders(const std::string& folder, CliUi& ui, JobLists& lists) {
+void AddSubfolders(const std::string& folder, bool quiet, CliUi& ui, JobLists& lists) {
   const std::string chosen = Jobs::ChosenFolder(folder);
   if (const auto reason = NotAFolder(chosen)) {
     Complain(ShownPath(chosen), *reason);
@@ -89,7 +89,7 @@ void AddSubfolders(const std::string& folder, CliUi& ui, JobLists& lists) {
   }
   Jobs::SubfoldersJob job(chosen);
   lists.destinations.push_back(job.Entry());
-  WalkReport report(chosen);
+  WalkReport report(chosen, quiet);
   try {
     job.Walk(ui, AddFolder::FolderSystem::Native(), report);
   } catch (const AppError& error) {
@@ -116,7 +116,7 @@ JobLists BuildJobLists(const Options& options, CliUi& ui) {
           lists.failed = true;
         break;
       case Kind::kFilesIn:
-        AddTreeFiles(option.value, options.extension, ui, lists);
+        AddTreeFiles(option.value, options.extension, options.quiet, ui, lists);
         break;
       default:
         break;
@@ -126,13 +126,19 @@ JobLists BuildJobLists(const Options& options, CliUi& ui) {
     switch (option.kind) {
       case Kind::kDestination:
         lists.destinations.push_back(Jobs::FolderEntry(option.value));
+        lists.given_destinations.push_back(lists.destinations.back());
         break;
-      case Kind::kDestinationsFrom:
+      case Kind::kDestinationsFrom: {
+        const std::size_t before = lists.destinations.size();
         if (!LoadList(option.value, options.null_separated, ui, lists.destinations))
           lists.failed = true;
+        lists.given_destinations.insert(lists.given_destinations.end(),
+                                        lists.destinations.begin() + before,
+                                        lists.destinations.end());
         break;
+      }
       case Kind::kDestTree:
-        AddSubfolders(option.value, ui, lists);
+        AddSubfolders(option.value, options.quiet, ui, lists);
         break;
       default:
         break;

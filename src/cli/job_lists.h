@@ -13,6 +13,9 @@ namespace duplora::Cli {
 struct JobLists {
   std::vector<std::string> sources;
   std::vector<std::string> destinations;
+  // The destinations named on the command line and in -D lists (not those a tree walk
+  // found), which must be there before the run.
+  std::vector<std::string> given_destinations;
   // A text list file could not be read, or a folder to walk is missing (reported on
   // stderr): nothing is to be copied.
   bool failed = false;

@@ -20,8 +20,9 @@ int main(int argc, char** argv) {
       std::printf("%s %s\n", kProgramName, DUPLORA_VERSION);
       return ExitStatus::kAllCopied;
     case CommandLine::Action::kUsageError:
-      Complain({}, line.problem);
-      std::fprintf(stderr, "Try '%s --help'.\n", kProgramName);
+      if (!line.problem.empty())
+        Complain({}, line.problem);
+      std::fprintf(stderr, "Try '%s --help' for more information.\n", kProgramName);
       return ExitStatus::kUsage;
     case CommandLine::Action::kRun:
       break;

@@ -42,7 +42,8 @@ void WalkReport::NotListed(const std::string& folder, const std::exception& fail
 }
 
 void WalkReport::LeftOutByRule(const std::string& folder, AddFolder::LeftOut reason) {
-  Complain(Named(folder), std::string(Text::kWarning) + LeftOutText(reason));
+  if (!quiet_)
+    Complain(Named(folder), std::string(Text::kWarning) + LeftOutText(reason));
 }
 
 bool WalkReport::GoOnAfter(const std::string& folder, const std::exception& failure) {

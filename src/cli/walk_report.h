@@ -13,8 +13,10 @@ namespace duplora::Cli {
 // "duplora-cli: FOLDER: REASON" once for each folder that cannot be opened or listed.
 class WalkReport : public AddFolder::WalkObserver {
  public:
-  // The folder the walk starts from, named for a failure that concerns no single folder.
-  explicit WalkReport(std::string start) : start_(std::move(start)) {}
+  // The folder the walk starts from, named for a failure that concerns no single folder;
+  // quiet: no warnings.
+  explicit WalkReport(std::string start, bool quiet = false)
+      : start_(std::move(start)), quiet_(quiet) {}
 
   void Warning(Ui& ui, const std::string& folder, const std::exception& failure,
                int label) override;
@@ -29,6 +31,7 @@ class WalkReport : public AddFolder::WalkObserver {
   void Failed(const std::string& folder, const std::string& reason);
 
   std::string start_;
+  bool quiet_;
   std::set<std::string> failed_;
 };
 

@@ -96,6 +96,10 @@ inline constexpr const char* kNotRegularFile = "source is not a regular file";
 inline constexpr const char* kSourceChanged = "source file changed while it was copied";
 inline constexpr const char* kDidNotVerify = "copy did not verify";
 
+// A destination folder named on the command line that is not there.
+inline constexpr const char* kDestinationMissing =
+    "destination folder does not exist (give --mkpath to create it)";
+
 // What the command line says of a folder a tree walk leaves out by its rules.
 inline constexpr const char* kWarning = "warning: ";
 inline constexpr const char* kLeftOutNotUtf8 = "folder left out: its name is not valid UTF-8";

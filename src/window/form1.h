@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/error_trap.h"
 #include "core/settings.h"
@@ -143,6 +144,9 @@ class Form1 : public QWidget {
   // Answers false when the list refuses what is dragged over it (no file list).
   bool ListView1_OLEDragOver(const QMimeData& data);
   void ListView1_OLEDragDrop(const QMimeData& data);
+  // Paths put on the source list as a drop puts them (the paths the program was started
+  // with).
+  void DropOnSourceList(std::vector<std::string> paths);
   // Destination list (ListView2): removal by double-click and by the Delete key.
   void ListView2_DblClick();
   void ListView2_KeyDown(int qt_key);

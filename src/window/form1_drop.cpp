@@ -16,11 +16,15 @@ bool Form1::ListView1_OLEDragOver(const QMimeData& data) {
 }
 
 void Form1::ListView1_OLEDragDrop(const QMimeData& data) {
+  DropOnSourceList(DroppedLocalPaths(data));
+}
+
+void Form1::DropOnSourceList(std::vector<std::string> paths) {
   namespace step = Steps::ListView1_OLEDragDrop;
   // A folder that cannot be listed is reported and the drop goes on with the next path.
   ErrorTrap trap = Trap("ListView1_OLEDragDrop");
   std::vector<std::string> files;  // dropped files waiting to be appended, in drop order
-  for (std::string& path : DroppedLocalPaths(data)) {
+  for (std::string& path : paths) {
     if (!Jobs::IsDroppedFolder(path)) {
       // Listed as it is, even where it cannot be examined.
       files.push_back(std::move(path));

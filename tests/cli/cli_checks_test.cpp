@@ -79,7 +79,7 @@ TEST(CliChecks, VerboseNamesEachCopyAndCountsTheRun) {
             tmp / "src/a.txt -> " + tmp / "d/a.txt\n" + tmp / "tree/ -> " + tmp / "d/\n");
   const Lines err = SplitAt(result.err, '\n');
   ASSERT_EQ(err.size(), 2u) << result.err;
-  EXPECT_EQ(err[0], "duplora-cli: " + tmp / "d/missing.txt: source file not found");
+  EXPECT_EQ(err[0], "duplora-cli: " + tmp / "missing.txt: source file not found");
   EXPECT_TRUE(std::regex_match(
       err[1], std::regex(R"(duplora-cli: 2 items copied, 1 not copied, 10 bytes, \d+\.\d\d s)")))
       << err[1];

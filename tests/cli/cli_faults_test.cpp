@@ -64,7 +64,7 @@ TEST(CliFaults, AFullDiskMidFileKeepsTheOldDestinationAndTheRunGoesOn) {
       ::setrlimit(RLIMIT_FSIZE, &limit);
       ::signal(SIGXFSZ, SIG_IGN);
       return StatusAndErr(
-          RunCli({"-j", jobs, "-s", big, "-s", small, "-d", tmp / "d1", "-d", tmp / "d2"}));
+          RunCli({"-j", jobs, "-s", big, "-s", small, "-d", tmp / "d1", "-d", tmp.MakeDir("d2")}));
     });
 
     ASSERT_TRUE(child.exited) << child.signal;
@@ -261,6 +261,7 @@ TEST(CliFaults, SourcesThatAreNotRegularFilesAreReportedWithoutWaiting) {
             0);
   ::symlink("nowhere", (tmp / "src/dangling").c_str());
   const std::string good = tmp.Write("src/good.txt", "good");
+  tmp.MakeDir("d");
 
   const CliCall call{{"-j", "4", "-s", tmp / "src/pipe", "-s", tmp / "src/sock", "-s", "/dev/zero",
                       "-s", tmp / "src/dangling", "-s", good, "-d", tmp / "d"},
@@ -271,10 +272,11 @@ TEST(CliFaults, SourcesThatAreNotRegularFilesAreReportedWithoutWaiting) {
 
   ASSERT_FALSE(result.timed_out) << "a copy hung";
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(SplitAt(result.err, '\n'), (Lines{Report(tmp / "d/pipe", Text::kNotRegularFile),
-                                              Report(tmp / "d/sock", Text::kNotRegularFile),
-                                              Report(tmp / "d/zero", Text::kNotRegularFile),
-                                              Report(tmp / "d/dangling", Text::kSourceNotFound)}));
+  EXPECT_EQ(SplitAt(result.err, '\n'),
+            (Lines{Report(tmp / "d/pipe", Text::kNotRegularFile),
+                   Report(tmp / "d/sock", Text::kNotRegularFile),
+                   Report(tmp / "d/zero", Text::kNotRegularFile),
+                   Report(tmp / "src/dangling", Text::kSourceNotFound)}));
   EXPECT_EQ(Names(tmp / "d"), Lines{"good.txt"});
 }
 
@@ -333,7 +335,7 @@ TEST(CliBadInput, OddNamesFromANulSeparatedListAreCopiedAsTheyAre) {
 
   for (const char* jobs : {"1", "3"}) {
     SCOPED_TRACE(std::string("jobs ") + jobs);
-    const std::string out = tmp / ("out" + std::string(jobs));
+    const std::string out = tmp.MakeDir("out" + std::string(jobs));
     const CliResult result = RunCli({"-0", "-j", jobs, "-S", tmp / "list", "-d", out});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(Snapshot(out), Snapshot(tmp / "src"));
@@ -360,14 +362,19 @@ TEST(CliBadInput, JunkListsAndOddLevelsNeitherCrashNorWriteOutsideThePlan) {
   }
 
   // Levels texts are read as the window reads its levels box: the printed plan is the
-  // window's plan for the same lists.
+  // window's plan for the same lists. A text the box would not take is a usage error.
   const Lines sources = {"/a/b/c/d/e.txt", "/x/y.txt"};
   const Lines destinations = {"/to"};
   for (const std::string& levels : Lines{"1e309", "-0", "0x10", " 2 ", "2.5", "",
                                          std::string(1000, '9'), std::string(10000, '1')}) {
     SCOPED_TRACE(levels.substr(0, 20));
-    const CliResult plan =
-        RunCli({"-n", "-s", sources[0], "-s", sources[1], "-d", destinations[0], "-p", levels});
+    const CliResult plan = RunCli(
+        {"-n", "-q", "-s", sources[0], "-s", sources[1], "-d", destinations[0], "-p", levels});
+    if (levels == "0x10" || levels.empty()) {
+      EXPECT_EQ(plan.status, 2);
+      EXPECT_EQ(plan.out, "");
+      continue;
+    }
     EXPECT_EQ(plan.status, 0) << plan.err;
     EXPECT_EQ(SplitAt(plan.out, '\n'), PlanItems(sources, destinations, levels));
   }

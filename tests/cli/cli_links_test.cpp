@@ -50,6 +50,7 @@ TEST(CliLinks, ADestinationInsideTheSourceThroughABindMountIsRefused) {
   if (::mount((tmp / "src/sub").c_str(), (tmp / "bind").c_str(), nullptr, MS_BIND, nullptr) != 0)
     GTEST_SKIP() << "bind mounts are refused here (" << std::strerror(errno)
                  << "); the test needs root with the right to mount";
+  tmp.MakeDir("bind/x");
   const TreeSnapshot before = Snapshot(tmp.path());
 
   CliCall call{{"-s", "src", "-d", "bind/x"}, tmp.path(), {}, 30};

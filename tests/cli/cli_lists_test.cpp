@@ -48,7 +48,7 @@ TEST(CliLists, EachLineWithoutAMarkNamesWhatItsBytesOrItsWindows1252TextName) {
       RunCli(CliCall{{"-S", "/dev/stdin", "-D", destinations}, {}, latin1 + "\n" + ghost + "\n"});
   EXPECT_EQ(piped.status, 1);
   EXPECT_EQ(piped.err,
-            "duplora-cli: " + tmp / "dst\xE9/ghost\xC3\xA9.txt: " + Text::kSourceNotFound + "\n");
+            "duplora-cli: " + tmp / "src/ghost\xC3\xA9.txt: " + Text::kSourceNotFound + "\n");
   EXPECT_EQ(Snapshot(tmp.path()), expected);
 }
 
@@ -62,6 +62,7 @@ TEST(CliLists, ListsLargerThanOneGibibyteAreRefused) {
     const FileDescriptor fd(::open(huge.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
     ASSERT_EQ(::ftruncate(fd.get(), static_cast<off_t>(kMaxListFileSize + 1)), 0);
   }
+  tmp.MakeDir("out");
   const auto before = Snapshot(tmp.path());
   struct Case {
     std::vector<std::string> args;
@@ -98,7 +99,7 @@ TEST(CliLists, ListsAreReadFromAFifo) {
       const FileDescriptor fd(::open(fifo.c_str(), O_WRONLY | O_CLOEXEC));
       EXPECT_EQ(::write(fd.get(), list.data(), list.size()), static_cast<ssize_t>(list.size()));
     });
-    std::vector<std::string> args = {"-S", fifo, "-d", tmp / "out"};
+    std::vector<std::string> args = {"-S", fifo, "-d", tmp.MakeDir("out")};
     if (end == '\0')
       args.insert(args.begin(), "-0");
     const CliResult result = RunCli(CliCall{args, {}, {}, 60});

@@ -44,9 +44,10 @@ TEST(CliOptions, ListOptionsKeepTheirOrderAndTheRestTakesTheLastValue) {
   } cases[] = {
       {{"-s", "a", "-d", "x"}, {"s:a"}, {"d:x"}, "*", "0", 0, std::nullopt, false, false, false},
       // Sources and destinations each in the order given, whatever stands between them.
-      {{"-d", "x", "b", "-S", "list", "-t", "tree", "-f", "dir", "-D", "dl", "-s", "c"},
+      {{"-d", "x", "b", "-S", "list", "--dest-tree", "tree", "-f", "dir", "-D", "dl", "-s", "c",
+        "-t", "target", "--target-directory=t2"},
        {"s:b", "S:list", "f:dir", "s:c"},
-       {"d:x", "t:tree", "D:dl"},
+       {"d:x", "t:tree", "D:dl", "d:target", "d:t2"},
        "*",
        "0",
        0,
@@ -54,10 +55,9 @@ TEST(CliOptions, ListOptionsKeepTheirOrderAndTheRestTakesTheLastValue) {
        false,
        false,
        false},
-      // Long forms, = forms and the last of repeated single options.
-      {{"--source=a", "--dest",   "x",  "-f", "m",  "--ext",      "mp3",
-        "-e",         "ogg",      "-p", "1",  "-p", " 2 ",        "-j",
-        "4",          "--jobs=2", "-r", "-n", "-0", "--progress", "--no-progress"},
+      // Long forms, = forms, abbreviations, bundles and the last of repeated options.
+      {{"--source=a", "--dest", "x", "-f", "m", "--ext", "mp3", "-e", "ogg", "-p", "1", "-p", " 2 ",
+        "-j", "4", "--jobs=2", "-rn0", "--progress", "--no-prog"},
        {"s:a", "f:m"},
        {"d:x"},
        "ogg",
@@ -68,11 +68,11 @@ TEST(CliOptions, ListOptionsKeepTheirOrderAndTheRestTakesTheLastValue) {
        true,
        true},
       // The levels text is kept as written: the plan reads it as the window reads its box.
-      {{"-s", "a", "-d", "x", "-p", "abc", "--progress"},
+      {{"-s", "a", "-d", "x", "-p", "-1.5", "--progress"},
        {"s:a"},
        {"d:x"},
        "*",
-       "abc",
+       "-1.5",
        0,
        true,
        false,
@@ -126,22 +126,28 @@ TEST(CliOptions, HelpAndVersionWinOverEverythingElse) {
   }
 }
 
+// (Unknown options and missing values are libc's to word: the command line's tests read
+// them.)
 TEST(CliOptions, UsageErrorsNameTheProblem) {
   const struct {
     Args args;
     std::string problem;
   } cases[] = {
-      {{"-s", "a", "-d", "x", "--bogus"}, "The following argument was not expected: --bogus"},
-      {{"-s", "a", "-d"}, "--dest: 1 required DIR missing"},
-      {{"-s", "a", "-S"}, "--sources-from: 1 required FILE missing"},
+      {{"-s", "a", "-d", "x", "--bogus"}, ""},
+      {{"-s", "a", "-d"}, ""},
+      {{"-s", "a", "-S"}, ""},
       {{"-d", "x"}, "no source given (use -s, -S, -f or a SOURCE operand)"},
-      {{"-s", "a"}, "no destination given (use -d, -D or -t)"},
+      {{"-s", "a"}, "no destination given (use -d, -t, -D or --dest-tree)"},
       {{}, "no source given (use -s, -S, -f or a SOURCE operand)"},
-      {{"-s", "a", "-d", "x", "-j", "0"}, "--jobs: Value 0 not in range 1 to 1024"},
-      {{"-s", "a", "-d", "x", "-j", "1025"}, "--jobs: Value 1025 not in range 1 to 1024"},
-      {{"-s", "a", "-d", "x", "-j", "many"}, "--jobs: Value many not in range 1 to 1024"},
+      {{"-s", "a", "-d", "x", "-j", "0"}, "invalid job count '0' (give 1 to 1024)"},
+      {{"-s", "a", "-d", "x", "-j", "1025"}, "invalid job count '1025' (give 1 to 1024)"},
+      {{"-s", "a", "-d", "x", "-j", "many"}, "invalid job count 'many' (give 1 to 1024)"},
+      {{"-s", "a", "-d", "x", "-j", "2x"}, "invalid job count '2x' (give 1 to 1024)"},
+      {{"-s", "a", "-d", "x", "-p", "abc"}, "invalid level count 'abc'"},
+      {{"-s", "a", "-d", "x", "-p", "2abc"}, "invalid level count '2abc'"},
       // An empty path would name the root folder once a separator is added to it.
       {{"-s", "a", "-d", ""}, "--dest: empty name given"},
+      {{"-s", "a", "-t", ""}, "--target-directory: empty name given"},
       {{"-s", "", "-d", "x"}, "--source: empty name given"},
       {{"-d", "x", "--", ""}, "SOURCE: empty name given"},
       {{"-s", "a", "-d", "x", "-e", "txt"}, "--ext requires --files-in"},

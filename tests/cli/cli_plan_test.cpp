@@ -45,10 +45,9 @@ TEST(CliPlan, PrintsThePlanOfTheWindowOneLinePerItem) {
        {"-s", src, "-d", "/temp", "-p", "7"},
        {Item(src, "/temp/test/text/testing/1.txt")}},
       {"root destination", {"-s", src, "-d", "/", "-p", "1"}, {Item(src, "/testing/1.txt")}},
-      {"abc reads as 0", {"-s", src, "-d", "/temp", "-p", "abc"}, {Item(src, "/temp/1.txt")}},
-      {"2abc reads as 2",
-       {"-s", src, "-d", "/temp", "-p", "2abc"},
-       {Item(src, "/temp/text/testing/1.txt")}},
+      {"blanks around the number",
+       {"-s", src, "-d", "/temp", "-p", " 1 "},
+       {Item(src, "/temp/testing/1.txt")}},
       {"-1 keeps every folder",
        {"-s", src, "-d", "/temp", "--preserve=-1"},
        {Item(src, "/temp/test/text/testing/1.txt")}},
@@ -90,11 +89,16 @@ TEST(CliPlan, PrintsThePlanOfTheWindowOneLinePerItem) {
   }
 }
 
-TEST(CliPlan, ANonNumericLevelsTextIsReadAsTheWindowReadsItAndNamed) {
-  const CliResult result = RunCli({"-n", "-s", "/a/b/1.txt", "-d", "/t", "-p", "abc"});
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, Item("/a/b/1.txt", "/t/1.txt") + "\n");
-  EXPECT_EQ(result.err, "duplora-cli: --preserve abc: Must be numeric entry.\n");
+// A levels text that is not a number is refused before anything is planned.
+TEST(CliPlan, ALevelsTextThatIsNotANumberIsAUsageError) {
+  for (const std::string levels : {"abc", "2abc", "", "0x10"}) {
+    SCOPED_TRACE(levels);
+    const CliResult result = RunCli({"-n", "-s", "/a/b/1.txt", "-d", "/t", "-p", levels});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "duplora-cli: invalid level count '" + levels +
+                              "'\nTry 'duplora-cli --help' for more information.\n");
+  }
 }
 
 TEST(CliPlan, ListsComeFromFoldersTreesAndListFilesInCommandLineOrder) {
@@ -112,7 +116,7 @@ TEST(CliPlan, ListsComeFromFoldersTreesAndListFilesInCommandLineOrder) {
 
   const CliResult result =
       RunCli({"-n", "-s", tmp / "photos", "-d", "/first", "-f", tmp / "files", "-e", "txt", "-D",
-              list, "-S", sources, "-t", tmp / "dests", "--", tmp / "last.txt"});
+              list, "-S", sources, "--dest-tree", tmp / "dests", "--", tmp / "last.txt"});
   ASSERT_EQ(result.status, 0) << result.err;
   const Lines destinations = {"/first/",        "/list/one/",     "/list/two/",      tmp / "dests/",
                               tmp / "dests/x/", tmp / "dests/z/", tmp / "dests/x/y/"};
@@ -180,6 +184,7 @@ TEST(CliPlan, NulSeparatedListsAndPlanCarryNamesWithLineBreaks) {
   const std::string odd = tmp.Write("src/two\nlines.txt", "odd");
   const std::string plain = tmp.Write("src/plain.txt", "plain");
   const std::string list = tmp.Write("list", odd + '\0' + "   " + '\0' + plain + '\0');
+  tmp.MakeDir("out");
 
   const CliResult plan = RunCli({"-0", "-n", "-S", list, "-d", tmp / "out"});
   ASSERT_EQ(plan.status, 0) << plan.err;
@@ -200,13 +205,33 @@ TEST(CliPlan, HelpAndVersion) {
   const CliResult help = RunCli({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
-  for (const char* option :
-       {"-s, --source PATH", "-S, --sources-from FILE", "-f, --files-in DIR", "-e, --ext EXT",
-        "-d, --dest DIR", "-D, --dests-from FILE", "-t, --dest-tree DIR", "-p, --preserve TEXT",
-        "-r, --rename-duplicates", "-n, --dry-run", "-0, --null", "-j, --jobs N", "--progress",
-        "--no-progress", "-h, --help", "-V, --version"}) {
+  for (const char* option : {"-s, --source=PATH",
+                             "-S, --sources-from=FILE",
+                             "-f, --files-in=DIR",
+                             "-e, --ext=EXT",
+                             "-d, --dest=DIR",
+                             "-t, --target-directory=DIR",
+                             "-D, --dests-from=FILE",
+                             "    --dest-tree=DIR",
+                             "    --mkpath",
+                             "-p, --preserve=N",
+                             "-r, --rename-duplicates",
+                             "-n, --dry-run",
+                             "-0, --null",
+                             "-j, --jobs=N",
+                             "    --fsync",
+                             "    --verify",
+                             "-v, --verbose",
+                             "-q, --quiet",
+                             "    --progress",
+                             "    --no-progress",
+                             "-h, --help",
+                             "-V, --version"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
+  // It fits a terminal of 80 columns.
+  for (const std::string& line : SplitAt(help.out, '\n'))
+    EXPECT_LE(line.size(), 80u) << line;
   const CliResult version = RunCli({"-V"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, std::string("duplora-cli ") + DUPLORA_VERSION + "\n");

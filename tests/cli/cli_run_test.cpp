@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/cli_runner.h"
+#include "core/messages.h"
 #include "support/fault_tools.h"
 #include "support/temp_dir.h"
 
@@ -21,16 +22,26 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
+// Usage errors in the GNU words, each followed by the pointer to --help.
 TEST(CliRun, UsageErrorsExitWith2AndNameTheProblem) {
   const struct {
     std::vector<std::string> args;
     std::string problem;
   } cases[] = {
-      {{"-s", "/a", "-d", "/b", "--bogus"}, "The following argument was not expected: --bogus"},
-      {{"-s", "/a", "-d"}, "--dest: 1 required DIR missing"},
+      {{"-s", "/a", "-d", "/b", "--bogus"}, "unrecognized option '--bogus'"},
+      {{"-s", "/a", "-d", "/b", "--bogus=1"}, "unrecognized option '--bogus=1'"},
+      {{"-s", "/a", "-d", "/b", "-x"}, "invalid option -- 'x'"},
+      {{"-s", "/a", "-d"}, "option requires an argument -- 'd'"},
+      {{"-s", "/a", "-d", "/b", "--preserve"}, "option '--preserve' requires an argument"},
+      {{"-s", "/a", "-d", "/b", "--pres"}, "option '--preserve' requires an argument"},
+      {{"-s", "/a", "-d", "/b", "--dry-run=yes"}, "option '--dry-run' doesn't allow an argument"},
+      {{"-s", "/a", "--de", "/b"},
+       "option '--de' is ambiguous; possibilities: '--dest' '--dests-from' '--dest-tree'"},
       {{"-d", "/b"}, "no source given (use -s, -S, -f or a SOURCE operand)"},
-      {{"-s", "/a"}, "no destination given (use -d, -D or -t)"},
-      {{"-s", "/a", "-d", "/b", "-j", "0"}, "--jobs: Value 0 not in range 1 to 1024"},
+      {{"-s", "/a"}, "no destination given (use -d, -t, -D or --dest-tree)"},
+      {{"-s", "/a", "-d", "/b", "-j", "0"}, "invalid job count '0' (give 1 to 1024)"},
+      {{"-s", "/a", "-d", "/b", "-p", "abc"}, "invalid level count 'abc'"},
+      {{"-s", "/a", "-d", "/b", "--preserve=2abc"}, "invalid level count '2abc'"},
       {{"-s", "/a", "-d", ""}, "--dest: empty name given"},
       {{"-s", "/a", "-d", "/b", "-e", "txt"}, "--ext requires --files-in"},
   };
@@ -39,12 +50,16 @@ TEST(CliRun, UsageErrorsExitWith2AndNameTheProblem) {
     const CliResult result = RunCli(c.args);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "duplora-cli: " + c.problem + "\nTry 'duplora-cli --help'.\n");
+    EXPECT_EQ(result.err,
+              "duplora-cli: " + c.problem + "\nTry 'duplora-cli --help' for more information.\n");
   }
   TempDir tmp;
   const CliResult missing_list = RunCli({"-S", tmp / "no-list.txt", "-d", tmp / "out"});
   EXPECT_EQ(missing_list.status, 2);
-  EXPECT_EQ(missing_list.err, "duplora-cli: " + tmp / "no-list.txt" + ": File not found\n");
+  // Every problem is named before the run stops.
+  EXPECT_EQ(missing_list.err, "duplora-cli: " + tmp / "no-list.txt" + ": File not found\n" +
+                                  "duplora-cli: " + tmp / "out: " + Text::kDestinationMissing +
+                                  "\n");
   EXPECT_FALSE(Exists(tmp / "out"));
 }
 
@@ -59,8 +74,8 @@ TEST(CliRun, CopiesEveryItemQuietlyAndExitsWith0) {
   const timespec times[2] = {{1'500'000'000, 0}, {1'600'000'000, 5}};
   ASSERT_EQ(::utimensat(AT_FDCWD, (tmp / "src/album/deep").c_str(), times, 0), 0);
   tmp.Write("d2/a.txt", "old, replaced");
-  const CliResult result = RunCli(
-      {"-s", file, "-s", tmp / "src/album", "-d", tmp / "d1/new", "-d", tmp / "d2", "-p", "1"});
+  const CliResult result = RunCli({"--mkpath", "-s", file, "-s", tmp / "src/album", "-d",
+                                   tmp / "d1/new", "-d", tmp / "d2", "-p", "1"});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "");
@@ -94,6 +109,7 @@ TEST(CliRun, ItemsNotCopiedAreReportedInPlanOrderAndExitWith1) {
     args.push_back(i % 5 == 2 ? tmp / ("gone/" + name) : tmp.Write("src/" + name, name));
   }
   tmp.Write("d1/f7.txt", "kept: its source is gone");
+  tmp.MakeDir("d2");
   for (const char* jobs : {"1", "4"}) {
     SCOPED_TRACE(std::string("jobs ") + jobs);
     std::vector<std::string> call = args;
@@ -103,13 +119,11 @@ TEST(CliRun, ItemsNotCopiedAreReportedInPlanOrderAndExitWith1) {
     const CliResult result = RunCli(call);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
+    // Each missing source once, under its own name, however many destinations it had.
     Lines expected;
-    for (int i = 2; i < 40; i += 5) {
-      for (const char* d : {"d1", "d2"}) {
-        expected.push_back("duplora-cli: " + tmp / (std::string(d) + "/f" + std::to_string(i)) +
-                           ".txt: source file not found");
-      }
-    }
+    for (int i = 2; i < 40; i += 5)
+      expected.push_back("duplora-cli: " + tmp / ("gone/f" + std::to_string(i)) +
+                         ".txt: source file not found");
     EXPECT_EQ(SplitAt(result.err, '\n'), expected);
     EXPECT_EQ(ReadFile(tmp / "d2/f39.txt"), "f39.txt");
     EXPECT_EQ(ReadFile(tmp / "d1/f7.txt"), "kept: its source is gone");
@@ -118,7 +132,7 @@ TEST(CliRun, ItemsNotCopiedAreReportedInPlanOrderAndExitWith1) {
 
 TEST(CliRun, TheLaterItemToOneDestinationWinsWhateverTheJobs) {
   TempDir tmp;
-  std::vector<std::string> args = {"-j", "4", "-d", tmp / "d1", "-d", tmp / "d2"};
+  std::vector<std::string> args = {"-j", "4", "-d", tmp.MakeDir("d1"), "-d", tmp.MakeDir("d2")};
   for (int folder = 0; folder < 8; ++folder) {
     for (int file = 0; file < 10; ++file) {
       args.push_back("-s");
@@ -137,6 +151,7 @@ TEST(CliRun, TheLaterItemToOneDestinationWinsWhateverTheJobs) {
 TEST(CliRun, NamesStartingWithADashFollowTheDoubleDash) {
   TempDir tmp;
   tmp.Write("work/-n", "a file named -n");
+  tmp.MakeDir("work/out");
   const CliResult copied = RunCli({"-d", "out", "--", "-n"}, tmp / "work");
   EXPECT_EQ(copied.status, 0) << copied.err;
   EXPECT_EQ(ReadFile(tmp / "work/out/-n"), "a file named -n");
@@ -148,7 +163,7 @@ TEST(CliRun, NamesStartingWithADashFollowTheDoubleDash) {
 TEST(CliRun, ProgressShowsOnlyWhereAsked) {
   TempDir tmp;
   const std::string source = tmp.Write("src/a.txt", "a");
-  const CliResult quiet = RunCli({"-s", source, "-d", tmp / "d1", "-d", tmp / "d2"});
+  const CliResult quiet = RunCli({"-s", source, "-d", tmp.MakeDir("d1"), "-d", tmp.MakeDir("d2")});
   EXPECT_EQ(quiet.err, "");  // stderr is not a terminal here
   const CliResult shown = RunCli({"--progress", "-s", source, "-d", tmp / "d1", "-d", tmp / "d2"});
   EXPECT_EQ(shown.status, 0);

@@ -34,6 +34,7 @@ TEST(CliWalk, AFolderToWalkThatIsNotThereStopsTheRunBeforeAnythingIsCopied) {
   const std::string good = tmp.Write("src/good.txt", "good");
   const std::string file = tmp.Write("a-file", "not a folder");
   tmp.Write("tree/in.txt", "in");
+  tmp.MakeDir("out");
   struct Case {
     const char* option;
     std::string given;
@@ -45,8 +46,8 @@ TEST(CliWalk, AFolderToWalkThatIsNotThereStopsTheRunBeforeAnythingIsCopied) {
       {"-f", tmp / "missing/", tmp / "missing", ENOENT},
       {"-f", file, file, ENOTDIR},
       {"-f", file + "/below", file + "/below", ENOTDIR},
-      {"-t", tmp / "missing", tmp / "missing", ENOENT},
-      {"-t", file, file, ENOTDIR},
+      {"--dest-tree", tmp / "missing", tmp / "missing", ENOENT},
+      {"--dest-tree", file, file, ENOTDIR},
   };
   for (const bool dry_run : {false, true}) {
     for (const auto& c : cases) {
@@ -152,7 +153,7 @@ TEST(CliWalk, EachDestinationFolderThatCannotBeListedIsNamedAndTheRestIsCopiedIn
     const auto child = RunInChild([&] {
       if (unprivileged && !BecomeUnprivileged())
         return std::string("cannot drop privileges");
-      return StatusOutAndErr(RunCli({"-s", source, "-t", tmp / "dests"}));
+      return StatusOutAndErr(RunCli({"-s", source, "--dest-tree", tmp / "dests"}));
     });
 
     ASSERT_TRUE(child.exited) << child.signal;
@@ -197,7 +198,7 @@ TEST(CliWalk, FoldersLeftOutByNameAreNamedAsWarningsAndTheStatusStays) {
         Line(tmp / "tree/" + c.shown, Text::kWarning + std::string(c.reason));
 
     const auto before = Snapshot(tmp.path());
-    const CliResult files = RunCli({"-f", tmp / "tree", "-d", tmp / "out"});
+    const CliResult files = RunCli({"--mkpath", "-f", tmp / "tree", "-d", tmp / "out"});
     EXPECT_EQ(files.status, 0);
     EXPECT_EQ(files.out, "");
     EXPECT_EQ(files.err, warning);
@@ -205,9 +206,13 @@ TEST(CliWalk, FoldersLeftOutByNameAreNamedAsWarningsAndTheStatusStays) {
               "made out\nmade out/g.txt\nmade out/top.txt\n");
 
     const auto before_tree = Snapshot(tmp.path());
-    const CliResult dests = RunCli({"-s", source, "-t", tmp / "tree"});
+    const CliResult dests = RunCli({"-s", source, "--dest-tree", tmp / "tree"});
     EXPECT_EQ(dests.status, 0);
     EXPECT_EQ(dests.err, warning);
+    // -q keeps the warnings to itself.
+    const CliResult quiet = RunCli({"-q", "-n", "-s", source, "--dest-tree", tmp / "tree"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
     EXPECT_EQ(SnapshotChanges(before_tree, Snapshot(tmp.path())),
               "made tree/ok/x.txt\nmade tree/x.txt\n");
   }

@@ -139,6 +139,12 @@ TEST_F(BulkAdds, DroppedFilesAreListedAsTheyAreAndFoldersWithTheirFiles) {
     expected.insert(expected.end(), c.added.begin(), c.added.end());
     EXPECT_EQ(form->ListView1()->Items(), expected);
     EXPECT_TRUE(h.ui.MessageTexts().empty());
+
+    // The paths the program is started with go the same way.
+    form->ListView1()->Clear();
+    form->ListView1()->Append("old");
+    form->DropOnSourceList(c.dropped);
+    EXPECT_EQ(form->ListView1()->Items(), expected);
   }
 }
 
