@@ -58,8 +58,7 @@ def main():
         env = private_environment(root, QT_QPA_PLATFORM="offscreen")
         answer = answer_or_window([args.window, "--help"], env, root)
         if answer is None:
-            print("man: duplora opened its window for --help: its page is checked against "
-                  "no help text")
+            problems.append("duplora opened its window for --help instead of answering")
         else:
             status, output, errors = answer
             if status != 0:

@@ -3,8 +3,8 @@
 installed layout under /usr (the program folder with its files, the launcher link, the
 command-line program, the desktop files, the manual pages, the completions where Debian's
 shells look, the copyright and the changelog), owned by root with the usual modes. Its
-Depends come from the linked libraries and name Qt. Both programs start from the unpacked
-tree, and lintian finds no error."""
+Depends come from the linked libraries and name Qt. Both programs answer --version from the
+unpacked tree, the window finds its sample files there, and lintian finds no error."""
 import argparse
 import filecmp
 import gzip
@@ -133,19 +133,20 @@ def check_programs(checks, root, version, scratch):
 
     env = private_environment(scratch, QT_QPA_PLATFORM="offscreen")
     answer = answer_or_window([str(root / "usr/bin/duplora"), "--version"], env, scratch)
-    if answer is not None:
+    if checks.check(answer is not None, "duplora opened its window for --version"):
         status, output, errors = answer
-        checks.check(status == 0 and version in output,
+        checks.check(status == 0 and output == f"duplora {version}\n",
                      f"duplora --version: exit {status}, {output!r} {errors!r}")
-        print(f"package: duplora --version answered {output.strip()!r}")
-        return
-    # A program without --version opened its window: it found its program folder in the
-    # unpacked tree if it took its sample snapshot there.
+
+    # Started plainly, the window finds its program folder in the unpacked tree: it takes
+    # its sample snapshot there.
+    env = private_environment(scratch / "window", QT_QPA_PLATFORM="offscreen")
+    answer = answer_or_window([str(root / "usr/bin/duplora")], env, scratch)
+    checks.check(answer is None, f"duplora exited instead of opening its window: {answer}")
     folder = Path(os.path.realpath(root / "usr/lib/duplora"))
     stored = unscramble(read_settings(env).get("Snapshot", ""))
     checks.check(stored == expected_snapshot(folder),
                  f"the window's snapshot names {stored!r}, expected the samples of {folder}")
-    print("package: duplora opened its window for --version and found its sample files")
 
 
 def check_lintian(checks, deb):
