@@ -132,3 +132,23 @@ def wait_for(predicate, timeout, what, interval=0.1):
 
 def temporary_root(prefix):
     return Path(tempfile.mkdtemp(prefix=prefix))
+
+
+def answer_or_window(command, env, cwd, timeout=120):
+    """Runs the window program with arguments it should answer without a window (--help,
+    --version). Answers (exit status, standard output, standard error) when it exits; None
+    when it opened its window instead, which it shows by storing its sample snapshot, after
+    stopping it."""
+    app = subprocess.Popen(command, env=env, cwd=cwd, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE)
+    try:
+        wait_for(lambda: app.poll() is not None or read_settings(env).get("Snapshot"), timeout,
+                 f"{command[0]} to answer {' '.join(command[1:])} or open its window")
+        if app.poll() is not None:
+            output, errors = app.communicate()
+            return app.returncode, output.decode(errors="replace"), errors.decode(errors="replace")
+        return None
+    finally:
+        if app.poll() is None:
+            app.kill()
+            app.communicate()

@@ -74,6 +74,14 @@ def main():
         check(values.get("Exec", "").split()[0] == "duplora", f"Exec={values.get('Exec')}")
         check(f"<launchable type=\"desktop-id\">{DESKTOP_FILE_NAME}.desktop</launchable>"
               in metainfo.read_text(), "the metainfo does not name the desktop entry")
+        # The manual pages and the completions land below the prefix, where man and each
+        # shell look when the prefix is theirs.
+        for path in ("man/man1/duplora.1.gz", "man/man1/duplora-cli.1.gz",
+                     "bash-completion/completions/duplora-cli",
+                     "zsh/vendor-completions/_duplora-cli",
+                     "fish/vendor_completions.d/duplora-cli.fish",
+                     "doc/duplora/copyright"):
+            check((share / path).is_file(), f"{share / path} was not installed")
         subprocess.run(["desktop-file-validate", str(entry)], check=True)
         subprocess.run(["appstreamcli", "validate", "--no-net", "--strict", str(metainfo)],
                        check=True, stdout=subprocess.DEVNULL)
