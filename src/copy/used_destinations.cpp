@@ -24,7 +24,7 @@ std::string_view TextArena::Keep(std::string_view text) {
   return {at, text.size()};
 }
 
-TextTable::Found TextTable::Insert(std::string_view text, std::int64_t number) {
+TextTable::Found TextTable::Insert(std::string_view text, std::uint32_t number) {
   if ((entries_.size() + 1) * 2 > slots_.size())
     Grow();
   const std::uint64_t hash = std::hash<std::string_view>{}(text);
@@ -34,7 +34,7 @@ TextTable::Found TextTable::Insert(std::string_view text, std::int64_t number) {
     const std::uint64_t slot = slots_[i];
     if (slot == 0) {
       const std::string_view kept = arena_.Keep(text);
-      entries_.push_back({kept.data(), kept.size(), number});
+      entries_.push_back({kept.data(), static_cast<std::uint32_t>(kept.size()), number});
       slots_[i] = (tag << 32) | entries_.size();
       return {entries_.size() - 1, true};
     }
@@ -81,7 +81,7 @@ const std::string& UsedDestinations::Claim(Folder& folder, const std::string& fi
   const bool split = dot != std::string_view::npos && dot != 0;
   const std::string_view stem = split ? whole.substr(0, dot) : whole;
   const std::string_view extension = split ? whole.substr(dot + 1) : whole;
-  std::int64_t counter = folder.names_.Number(plain.entry);
+  std::uint64_t counter = folder.names_.Number(plain.entry);
   char digits[24];
   for (;;) {
     ++counter;
@@ -90,7 +90,7 @@ const std::string& UsedDestinations::Claim(Folder& folder, const std::string& fi
     if (folder.names_.Insert(name_, 1).added)
       break;
   }
-  folder.names_.Number(plain.entry) = counter;
+  folder.names_.Number(plain.entry) = static_cast<std::uint32_t>(counter);
   return name_;
 }
 

@@ -33,14 +33,17 @@ class TextTable {
     std::size_t entry;
     bool added;
   };
-  Found Insert(std::string_view text, std::int64_t number = 0);
-  std::int64_t& Number(std::size_t entry) { return entries_[entry].number; }
+  Found Insert(std::string_view text, std::uint32_t number = 0);
+  std::uint32_t& Number(std::size_t entry) { return entries_[entry].number; }
 
  private:
+  // 16 bytes: a plan of a million names keeps a million of them while it is built. (A
+  // number is where a search for a free name starts; one that wrapped would only start
+  // lower and still find a free name.)
   struct Entry {
     const char* data;
-    std::size_t size;
-    std::int64_t number;
+    std::uint32_t size;
+    std::uint32_t number;
   };
   void Grow();
 
