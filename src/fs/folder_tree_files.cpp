@@ -55,13 +55,13 @@ class ListingOnce final : public FolderSystem {
   }
 
   std::vector<std::string> ListSubfolders(const std::string& folder) override {
+    auto kept = std::exchange(kept_, std::nullopt);
     std::optional<DirectoryListing> opened;
-    if (kept_ && kept_->first == folder) {
-      opened.emplace(std::move(kept_->second));
+    if (kept && kept->first == folder) {
+      opened.emplace(std::move(kept->second));
     } else {
       opened.emplace(folder);
     }
-    kept_.reset();
     DirectoryListing& listing = *opened;
     std::vector<std::string> subfolders;
     std::vector<std::string> files;
