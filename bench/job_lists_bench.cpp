@@ -1,10 +1,12 @@
 // The source list's long jobs through the real main window (offscreen), each beside its
 // reference, in one run:
 //  - the two filters over 100,000 entries, clicked like a person would, beside
-//    `grep -c -i` (and `grep -c -i -v`) over the same paths in a file; budget 0.5 s each;
+//    `grep -c -i` (and `grep -c -i -v`) over the same paths in a file; each at most 10 times
+//    grep, and within a budget of 0.5 s;
 //  - "Add All Files In Folder" on a tree of 100,000 files in 10,000 folders, beside the
 //    engine's folder walk with file listing alone; budget 1.5 times the walk.
 // Prints medians and ratios. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+// `job_lists_bench --filters-only` leaves the tree out.
 #include <unistd.h>
 
 #include <QApplication>
@@ -37,6 +39,7 @@ constexpr int kEntries = 100000;
 constexpr int kFilterRounds = 7;
 constexpr int kTreeRounds = 5;
 constexpr double kFilterBudgetSeconds = 0.5;
+constexpr double kFilterGrepRatio = 10;
 constexpr double kTreeBudgetRatio = 1.5;
 constexpr int kFolders = 10000;  // below the root, as in the walk benchmark
 constexpr int kFilesPerFolder = 10;
@@ -190,15 +193,18 @@ int main(int argc, char** argv) {
     const FilterFigures f = TimeFilter(row.button, paths, list_file, row.invert);
     std::printf("%-32s median %.3f s, kept %d (grep counts %s); grep -c -i%s median %.4f s\n",
                 row.name, f.ours, f.kept, f.grep_count.c_str(), row.invert ? " -v" : "", f.grep);
-    std::printf("%-32s ratio to grep %.1f x; ratio to the 0.5 s budget %.2f\n", "", f.ours / f.grep,
-                f.ours / kFilterBudgetSeconds);
+    std::printf(
+        "%-32s ratio to grep %.1f x (target: at most %.0f x); ratio to the 0.5 s budget %.2f\n", "",
+        f.ours / f.grep, kFilterGrepRatio, f.ours / kFilterBudgetSeconds);
     PrintResult("job lists", std::string(row.name) + " (100,000)", f.ours, "s",
-                row.invert ? "grep -c -i -v" : "grep -c -i", f.grep, 0);
+                row.invert ? "grep -c -i -v" : "grep -c -i", f.grep, kFilterGrepRatio);
     PrintResult("job lists", std::string(row.name) + " (100,000)", f.ours, "s", "budget",
                 kFilterBudgetSeconds, 1.0);
   }
 
   // "Add All Files In Folder".
+  if (argc > 1 && std::string(argv[1]) == "--filters-only")
+    return 0;
   const std::string root = scratch / "tree";
   std::printf("making %d folders with %d files each ...\n", kFolders, kFilesPerFolder);
   std::fflush(stdout);

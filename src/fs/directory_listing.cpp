@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "core/errors.h"
 
@@ -18,6 +19,10 @@ DirectoryListing::DirectoryListing(const std::string& folder)
     : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
   if (!fd_)
     throw SystemError(errno);
+  buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+}
+
+DirectoryListing::DirectoryListing(FileDescriptor folder) : fd_(std::move(folder)) {
   buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
 }
 

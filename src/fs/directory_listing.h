@@ -14,14 +14,18 @@ class DirectoryListing {
  public:
   // Throws AppError (76 for a missing folder or a file, 70 when listing is refused).
   explicit DirectoryListing(const std::string& folder);
+  // The folder already open.
+  explicit DirectoryListing(FileDescriptor folder);
   DirectoryListing(const DirectoryListing&) = delete;
   DirectoryListing& operator=(const DirectoryListing&) = delete;
 
   // The folder's descriptor, for lookups relative to it.
   int fd() const { return fd_.get(); }
 
-  // The next entry: its name and its d_type (DT_REG, DT_DIR, DT_LNK, DT_UNKNOWN, ...).
-  // Answers false after the last one. Throws AppError when reading fails.
+  // The next entry: its name and its d_type (DT_REG, DT_DIR, DT_LNK, DT_UNKNOWN, ...). The
+  // name stays valid until the next call and has a NUL after it, so that it can be handed
+  // to the system as it is. Answers false after the last one. Throws AppError when reading
+  // fails.
   bool Next(std::string_view& name, unsigned char& type);
 
  private:

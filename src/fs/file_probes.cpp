@@ -11,6 +11,7 @@
 #include "core/text_decoding.h"
 #include "fs/attributes.h"
 #include "fs/directory_listing.h"
+#include "fs/listing_rules.h"
 #include "fs/wildcard.h"
 
 namespace duplora::AddFolder {
@@ -30,22 +31,11 @@ std::vector<std::string> GetFilesInFolder(std::string folder, const std::string&
   std::vector<std::string> names;
   std::string_view name;
   unsigned char type;
-  // A folder that may be read but not searched lists names that do not open. Once one
-  // name has opened, the folder is searchable and the listing's word serves for
-  // the other regular files; until then every name gets the test of IsExistingFile,
-  // relative to the open folder.
-  bool searchable = false;
+  FileListingRule rule(pattern);
   while (listing->Next(name, type)) {
-    if (type == DT_DIR || !MatchesWildcard(name, pattern))
-      continue;
-    if (type != DT_REG || !searchable) {
-      const std::string entry_name(name);
-      struct stat st;
-      if (::fstatat(listing->fd(), entry_name.c_str(), &st, 0) != 0 || S_ISDIR(st.st_mode))
-        continue;
-      searchable = true;
-    }
-    names.emplace_back(name);
+    ListedEntry entry(listing->fd(), name, type);
+    if (rule.Takes(entry))
+      names.emplace_back(name);
   }
   std::sort(names.begin(), names.end(), ListingOrderLess);
   std::vector<std::string> list;

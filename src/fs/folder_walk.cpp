@@ -19,6 +19,7 @@
 #include "fs/attributes.h"
 #include "fs/directory_listing.h"
 #include "fs/folder_name_rules.h"
+#include "fs/listing_rules.h"
 #include "fs/path_style.h"
 #include "fs/wildcard.h"
 
@@ -52,10 +53,23 @@ using FolderIdentity = std::pair<dev_t, ino_t>;
 struct WalkState {
   std::vector<std::string> given;                      // the caller's folders
   std::optional<std::vector<std::string>> tree_roots;  // their real paths, at the first link
-  std::unordered_set<FolderIdentity, FolderIdentityHash> reached;
   std::unordered_set<FolderIdentity, FolderIdentityHash> entered;
   std::unordered_set<std::string> followed;  // the paths of the links followed
   std::unordered_map<std::string, bool> link_shielded;
+
+  // Notes a folder reached.
+  void Reach(FolderIdentity id) { newly_reached_.push_back(id); }
+  // Every folder reached so far. Asked only when a link is met, so that a tree without
+  // links is walked without building the set.
+  std::unordered_set<FolderIdentity, FolderIdentityHash>& Reached() {
+    reached_.insert(newly_reached_.begin(), newly_reached_.end());
+    newly_reached_.clear();
+    return reached_;
+  }
+
+ private:
+  std::unordered_set<FolderIdentity, FolderIdentityHash> reached_;
+  std::vector<FolderIdentity> newly_reached_;  // not in reached_ yet
 };
 
 // True when `path` is `root` or lies below it; both are real paths.
@@ -63,6 +77,14 @@ bool IsAtOrBelow(const std::string& path, const std::string& root) {
   if (path.compare(0, root.size(), root) != 0)
     return false;
   return path.size() == root.size() || root.back() == '/' || path[root.size()] == '/';
+}
+
+// A subfolder's path as the walk keeps it, with its separator, made in one piece.
+std::string SubfolderPath(const std::string& folder, const std::string& name) {
+  std::string path;
+  path.reserve(folder.size() + name.size() + 1);
+  path.append(folder).append(name).push_back('/');
+  return path;
 }
 
 // What a level found out about each entry of its collection. Each level above a folder
@@ -110,7 +132,7 @@ class Walk {
     if (known != state_.link_shielded.end())
       return known->second;
     const FolderIdentity id(entry.device, entry.inode);
-    const bool shielded = LeadsIntoTheTree(path) || !state_.reached.insert(id).second;
+    const bool shielded = LeadsIntoTheTree(path) || !state_.Reached().insert(id).second;
     if (!shielded) {
       state_.entered.insert(id);
       state_.followed.insert(path);
@@ -149,7 +171,7 @@ class Walk {
   void Reach(const FolderEntry& entry, bool is_subfolder) {
     if (is_subfolder && entry.is_link)
       return;
-    state_.reached.emplace(entry.device, entry.inode);
+    state_.Reach(FolderIdentity(entry.device, entry.inode));
     if (!is_subfolder)
       state_.entered.emplace(entry.device, entry.inode);
   }
@@ -240,10 +262,10 @@ void Walk::Run(std::vector<std::string>& folders, std::vector<Verdict>* verdicts
         if (name == "." || name == "..")
           continue;
         if (const auto refused = RefusedFolderName(name)) {
-          observer_.LeftOutByRule(v + name + "/", *refused);
+          observer_.LeftOutByRule(SubfolderPath(v, name), *refused);
           continue;
         }
-        subfolders.push_back(v + name + "/");
+        subfolders.push_back(SubfolderPath(v, name));
         sub_verdicts.push_back(Verdict::kUnknown);
       }
     } catch (const std::exception& failure) {
@@ -321,14 +343,8 @@ std::vector<std::string> FolderSystem::ListSubfolders(const std::string& folder)
   std::string_view name;
   unsigned char type;
   while (listing.Next(name, type)) {
-    bool is_folder = type == DT_DIR;
-    if (type == DT_LNK || type == DT_UNKNOWN) {
-      // Links to folders count as subfolders.
-      const std::string entry_name(name);
-      struct stat st;
-      is_folder = ::fstatat(listing.fd(), entry_name.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode);
-    }
-    if (is_folder)
+    // Links to folders count as subfolders.
+    if (ListedEntry(listing.fd(), name, type).IsSubfolder())
       names.emplace_back(name);
   }
   std::sort(names.begin(), names.end(), ListingOrderLess);

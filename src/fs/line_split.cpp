@@ -15,13 +15,43 @@ namespace duplora {
 
 namespace {
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+constexpr std::size_t kBlock = 64;
 
-// The high bit of each zero byte of the word. Bits above the lowest one may be false alarms
-// (a borrow runs on), but the lowest one always marks the first zero byte.
-std::uint64_t ZeroBytes(std::uint64_t word) {
-  return (word - kOnes) & ~word & kHighBits;
+// Where the line ends and the bytes past ASCII are among 64 bytes: bit i stands for byte i.
+struct BlockBits {
+  std::uint64_t lf = 0;
+  std::uint64_t cr = 0;
+  std::uint64_t high = 0;
+};
+
+BlockBits ClassifyBlock(const char* p) {
+  BlockBits bits;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  for (int i = 0; i < 4; ++i) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    const auto mask = [](__m128i bytes) {
+      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(bytes)));
+    };
+    bits.lf |= mask(_mm_cmpeq_epi8(block, lf)) << (16 * i);
+    bits.cr |= mask(_mm_cmpeq_epi8(block, cr)) << (16 * i);
+    bits.high |= mask(block) << (16 * i);
+  }
+#else
+  for (std::size_t i = 0; i < kBlock; ++i) {
+    const auto byte = static_cast<unsigned char>(p[i]);
+    bits.lf |= std::uint64_t{byte == '\n'} << i;
+    bits.cr |= std::uint64_t{byte == '\r'} << i;
+    bits.high |= std::uint64_t{byte >= 0x80} << i;
+  }
+#endif
+  return bits;
+}
+
+// The bits below bit `n` (n in 0..64).
+std::uint64_t BitsBelow(int n) {
+  return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
 }
 
 // A guess at the number of lines of a text of `size` bytes from its first piece, so that the
@@ -36,57 +66,17 @@ std::size_t EstimateLines(std::string_view first_piece, std::size_t size) {
          16;
 }
 
-// The first CR or LF from `p` on, or `end`; notes whether any byte before it is past ASCII.
-const char* FindLineEnd(const char* p, const char* end, bool& high_bytes) {
-#if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i cr = _mm_set1_epi8('\r');
-  while (end - p >= 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const unsigned ends = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr))));
-    const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(block));
-    if (ends == 0) {
-      high_bytes |= high != 0;
-      p += 16;
-      continue;
-    }
-    const int before = std::countr_zero(ends);
-    high_bytes |= (high & ((1u << before) - 1)) != 0;
-    return p + before;
-  }
-#endif
-  if constexpr (std::endian::native == std::endian::little) {
-    while (end - p >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p, 8);
-      const std::uint64_t ends =
-          ZeroBytes(word ^ (kOnes * '\n')) | ZeroBytes(word ^ (kOnes * '\r'));
-      if (ends == 0) {
-        high_bytes |= (word & kHighBits) != 0;
-        p += 8;
-        continue;
-      }
-      const int before = std::countr_zero(ends) / 8;
-      const std::uint64_t low_bytes = (std::uint64_t{1} << (8 * before)) - 1;
-      high_bytes |= (word & low_bytes & kHighBits) != 0;
-      return p + before;
-    }
-  }
-  for (; p < end; ++p) {
-    if (*p == '\n' || *p == '\r')
-      return p;
-    high_bytes |= (static_cast<unsigned char>(*p) & 0x80) != 0;
-  }
-  return end;
+bool IsBlank(std::string_view line) {
+  // Most lines start with something else; only those that start with a space are read on.
+  return line.empty() || (line.front() == ' ' && line.find_first_not_of(' ') == line.npos);
 }
 
 }  // namespace
 
-void LineSplitter::Emit(std::string_view line, bool high_bytes) {
+inline void LineSplitter::Emit(std::string_view line, bool high_bytes) {
   if (high_bytes && result_.all_utf8 && !IsValidUtf8(line))
     result_.all_utf8 = false;
-  if (skip_blank_lines_ && line.find_first_not_of(' ') == std::string_view::npos)
+  if (skip_blank_lines_ && IsBlank(line))
     return;
   result_.lines.emplace_back(line);
 }
@@ -103,30 +93,57 @@ void LineSplitter::Feed(std::string_view piece) {
   if (after_cr_ && *p == '\n')
     ++p;  // the LF of a CR LF cut in two
   after_cr_ = false;
-  while (p < end) {
-    bool high_bytes = false;
-    const char* const line_end = FindLineEnd(p, end, high_bytes);
-    const std::string_view text(p, static_cast<std::size_t>(line_end - p));
-    if (line_end == end) {
-      partial_.append(text);
-      partial_high_ |= high_bytes;
-      return;
-    }
-    if (partial_.empty()) {
-      Emit(text, high_bytes);
+
+  const char* line = p;        // where the line being read starts
+  bool line_high = false;      // bytes past ASCII in it so far (not counting partial_)
+  std::uint64_t cr_carry = 0;  // the last byte of the previous block was a CR
+  // The blocks are read 64 bytes at a time, the last one from a copy padded with zero bytes,
+  // which are neither line ends nor past ASCII.
+  char padded[kBlock];
+  for (const char* block = p; block < end; block += kBlock) {
+    const std::size_t left = static_cast<std::size_t>(end - block);
+    BlockBits bits;
+    if (left >= kBlock) {
+      bits = ClassifyBlock(block);
     } else {
-      partial_.append(text);
-      Emit(partial_, partial_high_ || high_bytes);
-      partial_.clear();
-      partial_high_ = false;
+      std::memset(padded, 0, kBlock);
+      std::memcpy(padded, block, left);
+      bits = ClassifyBlock(padded);
     }
-    p = line_end + 1;
-    if (*line_end == '\r') {
-      if (p == end)
-        after_cr_ = true;
-      else if (*p == '\n')
-        ++p;
+    // The LF of a CR LF ends no line of its own.
+    const std::uint64_t lf_after_cr = bits.lf & ((bits.cr << 1) | cr_carry);
+    cr_carry = bits.cr >> 63;
+    std::uint64_t ends = (bits.lf & ~lf_after_cr) | bits.cr;
+    std::uint64_t high = bits.high;
+    while (ends != 0) {
+      const int at = std::countr_zero(ends);
+      ends &= ends - 1;
+      const char* const line_end = block + at;
+      line_high |= (high & BitsBelow(at)) != 0;
+      high &= ~BitsBelow(at + 1);
+      const std::string_view text(line, static_cast<std::size_t>(line_end - line));
+      if (partial_.empty()) {
+        Emit(text, line_high);
+      } else {
+        partial_.append(text);
+        Emit(partial_, partial_high_ || line_high);
+        partial_.clear();
+        partial_high_ = false;
+      }
+      line_high = false;
+      line = line_end + 1;
+      if (*line_end == '\r') {
+        if (line == end)
+          after_cr_ = true;
+        else if (*line == '\n')
+          ++line;
+      }
     }
+    line_high |= high != 0;
+  }
+  if (line < end) {
+    partial_.append(line, static_cast<std::size_t>(end - line));
+    partial_high_ |= line_high;
   }
 }
 

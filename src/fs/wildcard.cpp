@@ -95,6 +95,12 @@ bool Glob(std::string_view name, std::string_view pattern, bool star_skips_dot) 
 bool MatchesWildcard(std::string_view name, std::string_view pattern) {
   if (pattern.empty())
     return false;
+  // Stars alone, with ".*" after them or not, match every name (the usual "*.*" among
+  // them): a star takes any run.
+  const std::string_view stars =
+      pattern.ends_with(".*") ? pattern.substr(0, pattern.size() - 2) : pattern;
+  if (!stars.empty() && stars.find_first_not_of('*') == std::string_view::npos)
+    return true;
   if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*") {
     return Glob(name, pattern, false) || Glob(name, pattern.substr(0, pattern.size() - 2), false);
   }

@@ -1,5 +1,7 @@
 #include "window/qt_ui.h"
 
+#include <time.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QUrl>
+#include <cstdint>
 
 #include "core/errors.h"
 #include "jobs/open_dialog_answer.h"
@@ -18,6 +21,14 @@
 namespace duplora {
 
 namespace {
+
+// A clock of a few milliseconds' grain that costs a few nanoseconds to read, a fraction of
+// the precise one: it is read on every yield.
+std::int64_t CoarseMilliseconds() {
+  timespec now;
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 // CR LF, a lone CR and a lone LF all break a line in a box.
 QString BoxText(const std::string& text) {
@@ -135,6 +146,14 @@ bool QtUi::ClipboardSetText(const std::string& text) {
 }
 
 void QtUi::DoEvents() {
+  // Long jobs yield once per item, and letting the window's events run asks the system for
+  // them each time, at a cost far above that of an item: a yield that comes sooner after
+  // the last event pass than a person could notice lets them wait. A yield inside another's
+  // event pass always runs them, so that a handler waiting on it is not held up.
+  const std::int64_t now = CoarseMilliseconds();
+  if (yield_depth_ == 0 && now < next_events_ms_)
+    return;
+  next_events_ms_ = now + kEventsIntervalMs;
   ++yield_depth_;
   QCoreApplication::processEvents();
   --yield_depth_;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,12 @@ class QtUi : public Ui {
                         const std::string& default_text) override;
 
  private:
+  // A handler's yields let the window's events run at most about this often.
+  static constexpr std::int64_t kEventsIntervalMs = 10;
+
   QWidget* owner_;
   int yield_depth_ = 0;
+  std::int64_t next_events_ms_ = 0;  // a yield before this lets the events wait
 };
 
 // The dialog filter "Description|pattern|..." in Qt's form, with "*.*" meaning every name.

@@ -77,6 +77,11 @@ TEST(MatchesWildcard, FollowsTheFolderListingRules) {
       {"a.txt", "*.", false},
       {"x.y", "*.y", true},
       {"anything", "*", true},
+      {"raw\xff", "*.*", true},
+      {"a.b", "***", true},
+      {"a", "**.*", true},
+      {"a", ".*", false},
+      {".a", ".*", true},
       {"name", "", false},
   };
   for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 #include "fs/folder_tree_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,9 @@
 #include <set>
 
 #include "core/errors.h"
+#include "fs/file_descriptor.h"
+#include "fs/path_style.h"
+#include "support/fault_tools.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 #include "support/tree_maker.h"
@@ -18,8 +22,10 @@
 namespace duplora::AddFolder {
 namespace {
 
+using duplora::testing::ChildResult;
 using duplora::testing::MadeTree;
 using duplora::testing::MakeFolderTree;
+using duplora::testing::RunInChild;
 using duplora::testing::ScriptedUi;
 using duplora::testing::TempDir;
 using duplora::testing::WalkRecorder;
@@ -167,6 +173,132 @@ TEST(AddFolderTreeFiles, EachCallWalksItsOwnCollection) {
   AddFolderTreeFiles(ui, dir / "R/S", "*.*", entries);
   AddFolderTreeFiles(ui, dir / "R/S/T", "*.*", entries);
   EXPECT_EQ(entries, (Paths{dir / "R/S/c.txt", dir / "R/S/T/d.TXT", dir / "R/S/T/d.TXT"}));
+}
+
+// The folder system the walk would have without the one listing: every call the native
+// one, each folder listed a second time for its files.
+class ListedTwice : public FolderSystem {};
+
+// The native listing reads each folder once for its subfolders and its files; whatever a
+// tree holds, it lists what listing each folder again after the walk lists, and tells the
+// observer the same, as root and as a user the permission bits stop.
+TEST(AddFolderTreeFiles, OneListingPerFolderListsWhatASecondListingWould) {
+  TempDir dir;
+  const std::string r = dir / "R";
+  dir.Write("R/a.txt", "x");
+  dir.Write("R/B.TXT", "x");
+  dir.Write("R/.plain", "x");
+  dir.Write("R/~temp.txt", "x");
+  dir.Write("R/raw\xff.txt", "x");
+  dir.Write("R/noext", "x");
+  dir.Write("R/S/c.txt", "x");
+  dir.Write("R/S/T/d.doc", "x");
+  dir.Write("R/locked/e.txt", "x");  // read, not searched
+  dir.Write("R/closed/f.txt", "x");  // searched, not read
+  dir.Write("R/bad?name/g.txt", "x");
+  dir.Write("R/ctl\x01/h.txt", "x");
+  dir.Write("Out/o.txt", "x");
+  dir.MakeDir("R/empty");
+  dir.MakeDir("R/S.txt");
+  std::filesystem::create_symlink(r + "/a.txt", r + "/link.txt");
+  std::filesystem::create_symlink(r + "/gone", r + "/dangling.txt");
+  std::filesystem::create_directory_symlink(r + "/S", r + "/0loop");
+  std::filesystem::create_directory_symlink(dir / "Out", r + "/out.txt");
+  std::filesystem::create_directory_symlink(dir / "Out", r + "/S/again");
+  ASSERT_EQ(::mkfifo((r + "/fifo.txt").c_str(), 0600), 0);
+  testing::OpenToOthers(dir.path());
+  ASSERT_EQ(::chmod((r + "/locked").c_str(), 0555 & ~0111), 0);
+  ASSERT_EQ(::chmod((r + "/closed").c_str(), 0111), 0);
+
+  const auto both_ways = [&] {
+    std::string out, listed;
+    for (const std::string& folder : {r, r + "/S/", dir / "Out"}) {
+      for (const char* pattern : {"*.*", "*.txt", "*", "*.", "?.*", "*.TXT"}) {
+        std::string ways[2];
+        for (int way = 0; way < 2; ++way) {
+          ScriptedUi ui;
+          WalkRecorder recorder;
+          ListedTwice twice;
+          Paths entries;
+          if (way == 0)
+            AddFolderTreeFiles(ui, folder, pattern, entries, FolderSystem::Native(), recorder);
+          else
+            AddFolderTreeFiles(ui, folder, pattern, entries, twice, recorder);
+          for (const auto& entry : entries)
+            ways[way] += entry + "\n";
+          for (const auto& event : recorder.events)
+            ways[way] += "event " + event + "\n";
+          ways[way] += std::to_string(ui.calls.size()) + " calls\n";
+        }
+        if (ways[0] != ways[1])
+          out += folder + " " + pattern + ":\n" + ways[0] + "instead of\n" + ways[1];
+        listed += ways[0];
+      }
+    }
+    // Not a comparison of two empty listings.
+    for (const std::string& path : {r + "/a.txt\n", r + "/raw\xff.txt\n", r + "/link.txt\n",
+                                    r + "/out.txt/o.txt\n", r + "/S/T/d.doc\n"}) {
+      if (listed.find(path) == std::string::npos)
+        out += "never listed: " + path;
+    }
+    return out;
+  };
+  EXPECT_EQ(both_ways(), "");
+  const ChildResult child =
+      RunInChild([&] { return testing::BecomeUnprivileged() ? both_ways() : "root"; });
+  ASSERT_TRUE(child.exited);
+  EXPECT_EQ(child.output, "");
+  ASSERT_EQ(::chmod((r + "/locked").c_str(), 0755), 0);
+  ASSERT_EQ(::chmod((r + "/closed").c_str(), 0755), 0);
+}
+
+// A folder the walk keeps without listing it, its path being too long, stands among folders
+// it listed: each folder still gets its own files, and that one's failure goes to the
+// observer as before.
+TEST(AddFolderTreeFiles, AFolderTheWalkDidNotListAmongListedOnesGetsItsOwnFiles) {
+  TempDir dir;
+  const std::string r = dir / "R";
+  // R/a/ddd.../ddd.../... down to a folder whose path is too long to open, beside
+  // R/b/1/2/... as deep, a file in every folder that can be opened.
+  std::vector<std::string> long_names;
+  for (std::size_t length = r.size() + 2; length < kMaxPath; length += 201)
+    long_names.push_back(std::string(200, 'd'));
+  std::vector<FileDescriptor> chain;
+  chain.emplace_back(::open(dir.MakeDir("R/a").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  for (const std::string& name : long_names) {
+    ASSERT_EQ(::mkdirat(chain.back().get(), name.c_str(), 0755), 0);
+    chain.emplace_back(::openat(chain.back().get(), name.c_str(), O_RDONLY | O_DIRECTORY));
+    ASSERT_TRUE(chain.back());
+    const FileDescriptor file(::openat(chain.back().get(), "f.txt", O_WRONLY | O_CREAT, 0644));
+    ASSERT_TRUE(file);
+  }
+  std::string b = "R/b";
+  for (std::size_t level = 0; level <= long_names.size() + 1; ++level) {
+    dir.Write(b + "/f.txt", "x");
+    b += "/" + std::to_string(level);
+  }
+
+  std::string ways[2];
+  for (int way = 0; way < 2; ++way) {
+    ScriptedUi ui;
+    WalkRecorder recorder;
+    ListedTwice twice;
+    Paths entries;
+    AddFolderTreeFiles(ui, r, "*.*", entries, way == 0 ? FolderSystem::Native() : twice, recorder);
+    for (const auto& entry : entries)
+      ways[way] += entry + "\n";
+    for (const auto& event : recorder.events)
+      ways[way] += "event " + event + "\n";
+  }
+  EXPECT_EQ(ways[0], ways[1]);
+  EXPECT_NE(ways[0].find("files not listed " + r + "/a/"), std::string::npos) << ways[0];
+  EXPECT_NE(ways[0].find(dir / b.substr(0, b.rfind('/')) + "/f.txt\n"), std::string::npos);
+
+  for (std::size_t i = long_names.size(); i-- > 0;) {
+    ASSERT_EQ(::unlinkat(chain[i + 1].get(), "f.txt", 0), 0);
+    chain[i + 1].reset();
+    ASSERT_EQ(::unlinkat(chain[i].get(), long_names[i].c_str(), AT_REMOVEDIR), 0);
+  }
 }
 
 // Lists a subfolder the disk cannot have: its name is longer than a name may be, so its

@@ -40,9 +40,19 @@ std::vector<std::string> ReferenceSplit(const std::string& text, bool final_empt
 TEST(SplitAtLineEnds, AgreesWithThePlainRulesOnLongAndShortLines) {
   // Pieces that put line ends and non-ASCII bytes at every offset of the blocks the
   // splitter scans at once.
-  const std::vector<std::string> pieces = {
-      "a",        "bcdefgh", "0123456789abcdefXYZ", " ", "   ", "\r", "\n", "\r\n", "\t",
-      "\xC3\xA9", "\xE9",    "\xE2\x82\xAC"};
+  const std::vector<std::string> pieces = {"a",
+                                           "bcdefgh",
+                                           "0123456789abcdefXYZ",
+                                           " ",
+                                           "   ",
+                                           "\r",
+                                           "\n",
+                                           "\r\n",
+                                           "\t",
+                                           "\xC3\xA9",
+                                           "\xE9",
+                                           "\xE2\x82\xAC",
+                                           std::string(70, 'x')};
   std::mt19937 random(20210831);
   for (int round = 0; round < 3000; ++round) {
     std::string text;
@@ -61,7 +71,8 @@ TEST(SplitAtLineEnds, AgreesWithThePlainRulesOnLongAndShortLines) {
     // The same text in pieces cut anywhere, inside a CR LF or a character too.
     LineSplitter splitter(final_empty_line, skip_blank_lines);
     for (std::size_t at = 0; at < text.size();) {
-      const std::size_t length = 1 + random() % 20;
+      // Short pieces, and pieces longer than a block.
+      const std::size_t length = 1 + random() % (random() % 2 ? 20 : 150);
       splitter.Feed(std::string_view(text).substr(at, length));
       at += length;
     }
