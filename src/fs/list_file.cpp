@@ -96,20 +96,4 @@ std::string ListFile::ReadAll() {
   return bytes;
 }
 
-MappedBytes ListFile::Map() {
-  if (!S_ISREG(st_.st_mode) || total_ != 0)
-    return {};
-  MappedBytes mapped(fd_.get(), Size());
-  if (!mapped.Mapped() || ::lseek(fd_.get(), static_cast<off_t>(Size()), SEEK_SET) < 0)
-    return {};
-  total_ = Size();
-  return mapped;
-}
-
-void ListFile::Rewind() {
-  if (::lseek(fd_.get(), 0, SEEK_SET) < 0)
-    throw SystemError(errno);
-  total_ = 0;
-}
-
 }  // namespace duplora

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "fs/file_descriptor.h"
-#include "fs/mapped_bytes.h"
 
 namespace duplora {
 
@@ -40,13 +39,6 @@ class ListFile {
   std::string Head(std::size_t size);
   // Everything from the reading position to the end.
   std::string ReadAll();
-  // A regular file not read from yet, mapped whole as big as it was when opened (see
-  // MappedBytes); the reading position is then past those bytes, where Read gives what the
-  // file has grown by since. Anything else, or a file the system does not map, is not
-  // mapped and stays where it was.
-  MappedBytes Map();
-  // Back to the start, as if nothing had been read.
-  void Rewind();
 
  private:
   FileDescriptor fd_;

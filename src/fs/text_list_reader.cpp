@@ -4,7 +4,6 @@
 
 #include "core/text_decoding.h"
 #include "fs/line_split.h"
-#include "fs/mapped_bytes.h"
 #include "fs/path_helpers.h"
 
 namespace duplora::RFTSFSO {
@@ -15,11 +14,13 @@ namespace {
 bool g_is_unicode_file = false;
 bool g_is_utf8_file = false;
 
-// Feeds the splitter the rest of the file piece by piece through a buffer that stays in the
-// processor's cache; the first piece first passes through `first`.
+// Reads a file piece by piece into a buffer that stays in the processor's cache and hands
+// each piece to the splitter; the first piece first passes through `first`.
 template <class First>
-void FeedReadPieces(ListFile& file, LineSplitter& splitter, First&& first) {
+SplitLinesResult SplitFile(ListFile& file, bool final_empty_line, bool skip_blank_lines,
+                           First&& first) {
   constexpr std::size_t kPiece = 256 * 1024;
+  LineSplitter splitter(final_empty_line, skip_blank_lines, file.Size());
   const auto buffer = std::make_unique_for_overwrite<char[]>(kPiece);
   bool is_first = true;
   for (;;) {
@@ -33,43 +34,6 @@ void FeedReadPieces(ListFile& file, LineSplitter& splitter, First&& first) {
     if (got < kPiece)
       break;
   }
-}
-
-// Splits a file; the first piece of its text first passes through `first`. A regular file is
-// split where it lies mapped, without a copy, in slices, so that a file cut short meanwhile
-// is noticed before its zeros fill a line; it is then read again the ordinary way.
-template <class First>
-SplitLinesResult SplitFile(ListFile& file, bool final_empty_line, bool skip_blank_lines,
-                           First&& first) {
-  bool cut_short = false;
-  {
-    const MappedBytes mapped = file.Map();
-    if (mapped.Mapped()) {
-      constexpr std::size_t kSlice = 4 * 1024 * 1024;
-      LineSplitter splitter(final_empty_line, skip_blank_lines, file.Size());
-      std::string_view rest = mapped.Bytes();
-      std::string_view slice = rest.substr(0, kSlice);
-      rest.remove_prefix(slice.size());
-      first(slice);
-      for (;;) {
-        splitter.Feed(slice);
-        if (rest.empty() || mapped.CutShort())
-          break;
-        slice = rest.substr(0, kSlice);
-        rest.remove_prefix(slice.size());
-      }
-      if (!mapped.CutShort()) {
-        // What the file has grown by since it was opened.
-        FeedReadPieces(file, splitter, [](std::string_view&) {});
-        return splitter.Finish();
-      }
-      cut_short = true;
-    }
-  }
-  if (cut_short)
-    file.Rewind();
-  LineSplitter splitter(final_empty_line, skip_blank_lines, file.Size());
-  FeedReadPieces(file, splitter, first);
   return splitter.Finish();
 }
 

@@ -12,7 +12,6 @@
 #include "core/messages.h"
 #include "core/text_decoding.h"
 #include "fs/file_descriptor.h"
-#include "fs/mapped_bytes.h"
 #include "support/temp_dir.h"
 
 namespace duplora::RFTSFSO {
@@ -153,35 +152,6 @@ TEST(ReadTextFileLines, BigFilesReadInPiecesKeepTheirLines) {
   const std::string before_e_acute(piece - 1, 'c');
   EXPECT_EQ(ReadTextFileLines(dir.Write("utf8.txt", before_e_acute + "\xC3\xA9\n")),
             Lines{before_e_acute + "\xC3\xA9"});
-}
-
-// A regular file is read where it lies mapped; while another list is mapped (or the file
-// cannot be), it is read piece by piece instead, with the same lines.
-TEST(ReadTextFileLines, ReadingWithoutAMappingGivesTheSameLines) {
-  const std::size_t piece = 256 * 1024;
-  const std::string long_line(piece - 1, 'a');
-  struct Case {
-    const char* name;
-    std::string bytes;
-    Lines lines;
-  };
-  const std::vector<Case> cases = {
-      {"CR LF cut between two pieces", long_line + "\r\nb\r\n", {long_line, "b"}},
-      {"UTF-8 mark", "\xEF\xBB\xBF" + long_line + "\r\n\xC3\xA9", {long_line, "\xC3\xA9"}},
-      {"mark only", "\xEF\xBB\xBF", {}},
-      {"Windows-1252 line", "/a\n/\xE9\r", {"/a", "/\xC3\xA9"}},
-      {"empty", "", {""}},
-  };
-  TempDir dir;
-  const FileDescriptor other(::open(dir.Write("other.txt", "/o\n").c_str(), O_RDONLY | O_CLOEXEC));
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string path = dir.Write("list.txt", c.bytes);
-    EXPECT_EQ(ReadTextFileLines(path), c.lines);
-    const MappedBytes held(other.get(), 3);
-    ASSERT_TRUE(held.Mapped());
-    EXPECT_EQ(ReadTextFileLines(path), c.lines);
-  }
 }
 
 TEST(ReadTextFileLines, BytesThatAreNotUtf8ReadAsWindows1252) {
