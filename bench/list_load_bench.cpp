@@ -62,8 +62,8 @@ int main() {
   const double wc_median = Median(theirs);
   std::printf("list load: median %.3f s over %d rounds\n", ours_median, kRounds);
   std::printf("wc -l:     median %.3f s over %d rounds\n", wc_median, kRounds);
-  std::printf("ratio: %.2f x wc -l (target: at most 5 x)\n", ours_median / wc_median);
-  PrintResult("list load", "text list load", ours_median, "s", "wc -l", wc_median, 5.0);
+  std::printf("ratio: %.2f x wc -l (target: at most 3 x)\n", ours_median / wc_median);
+  PrintResult("list load", "text list load", ours_median, "s", "wc -l", wc_median, 3.0);
   for (const auto& box : ui.boxes)
     std::fprintf(stderr, "box: %s\n", box.c_str());
   return 0;
