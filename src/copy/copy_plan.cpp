@@ -77,6 +77,23 @@ namespace {
 // that begins in the source's last characters, holds it inside an entry's own text.
 constexpr std::string_view kJoinerCore = "will be copied to";
 
+// Which destination entries hold the joiner's core: only items of those (or of sources
+// that hold it) can hold the joining text elsewhere than after their source.
+std::vector<bool> DestinationsHoldingJoiner(const PlanInputs& in) {
+  std::vector<bool> holding;
+  holding.reserve(in.destinations.size());
+  for (const auto& destination : in.destinations)
+    holding.push_back(destination.find(kJoinerCore) != std::string::npos);
+  return holding;
+}
+
+// Whether the item's text, whose source part is split long, holds the joining text
+// anywhere else than after its source.
+bool SplitsElsewhere(std::string_view item, std::size_t split) {
+  return item.find(kWillBeCopiedTo) != split ||
+         item.find(kWillBeCopiedTo, split + 1) != std::string_view::npos;
+}
+
 // Works out every pair of the plan in order and hands source, destination index,
 // planned folder and planned name to emit.
 template <class Emit>
@@ -153,9 +170,7 @@ void SummaryItems(const PlanInputs& in, std::vector<std::string>& items, Summary
   // The item holds the joining text elsewhere than after its source only when an entry
   // holds the joiner's core: a planned destination is made of a destination entry and
   // parts of the source.
-  std::vector<bool> destination_has_joiner;
-  for (const auto& destination : in.destinations)
-    destination_has_joiner.push_back(destination.find(kJoinerCore) != std::string::npos);
+  const std::vector<bool> destination_has_joiner = DestinationsHoldingJoiner(in);
   const std::string* last_source = nullptr;
   bool source_has_joiner = false;
   // Should the build fail halfway, items keeps only what this build made.
@@ -173,11 +188,9 @@ void SummaryItems(const PlanInputs& in, std::vector<std::string>& items, Summary
     std::string& item = slot();
     item.assign(source).append(kWillBeCopiedTo).append(folder).append(name);
     const std::size_t split = source.size();
-    if (splits != nullptr && (source_has_joiner || destination_has_joiner[d])) {
-      if (item.find(kWillBeCopiedTo) != split ||
-          item.find(kWillBeCopiedTo, split + 1) != std::string::npos) {
-        splits->emplace(next - 1, split);
-      }
+    if (splits != nullptr && (source_has_joiner || destination_has_joiner[d]) &&
+        SplitsElsewhere(item, split)) {
+      splits->emplace(next - 1, split);
     }
   });
 }
@@ -197,13 +210,6 @@ std::size_t SummarySizeBound(const PlanInputs& in) {
   return sources * in.destinations.size() + destinations * in.sources.size();
 }
 
-// Whether the item's text, whose source part is split long, holds the joining text
-// anywhere else than after its source.
-bool SplitsElsewhere(std::string_view item, std::size_t split) {
-  return item.find(kWillBeCopiedTo) != split ||
-         item.find(kWillBeCopiedTo, split + 1) != std::string_view::npos;
-}
-
 }  // namespace
 
 void BuildSummary(const PlanInputs& in, Summary& summary) {
@@ -213,9 +219,7 @@ void BuildSummary(const PlanInputs& in, Summary& summary) {
   // Pages of the text that are reserved but never written take no memory.
   summary.text.reserve(SummarySizeBound(in));
   summary.starts.reserve(in.sources.size() * in.destinations.size());
-  std::vector<bool> destination_has_joiner;
-  for (const auto& destination : in.destinations)
-    destination_has_joiner.push_back(destination.find(kJoinerCore) != std::string::npos);
+  const std::vector<bool> destination_has_joiner = DestinationsHoldingJoiner(in);
   const std::string* last_source = nullptr;
   bool source_has_joiner = false;
   try {
